@@ -1,0 +1,44 @@
+"""Pictures: the elements of the drawings that are marked for export."""
+
+from jobs import BakeError, Job
+
+CODE = ("pictures.py", "canvases.py", "drawings.py", "matrices.py", "raster.py")
+
+
+def sources(root):
+    return sorted(root.glob("content/art/**/*.svg"))
+
+
+def jobs(root):
+    return [Job(path, bake_pictures, tools=CODE) for path in sources(root)]
+
+
+def bake_pictures(work):
+    import canvases
+    import drawings
+    import raster
+
+    library = drawings.Library(work.read)
+    for element in library.root(work.source).iter():
+        marks = [mark for mark in drawings.EXPORTS if mark in element.attrib]
+        if not marks:
+            continue
+        pixels, remark = canvases.draw(library, element)
+        height, width = (side // raster.DENSITY for side in pixels.shape[:2])
+        for mark in marks:
+            work.write(element.get(mark), raster.png(canvases.STYLES[mark](pixels)))
+            work.note(f"{element.get(mark)}  {width}x{height}{remark}")
+
+
+def draw_asset(root, library, asset):
+    """The pixels of a picture, straight from whichever drawing exports it."""
+    import canvases
+    import drawings
+
+    for path in sources(root):
+        if asset.encode() in path.read_bytes():
+            for element in library.root(path).iter():
+                for mark in drawings.EXPORTS:
+                    if element.get(mark) == asset:
+                        return canvases.STYLES[mark](canvases.draw(library, element)[0])
+    raise BakeError(f"no drawing exports {asset}")
