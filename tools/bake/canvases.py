@@ -11,8 +11,8 @@ from matrices import numbers
 from raster import DENSITY
 
 # Red, green, blue and opacity.
-HOLLOW_FILL = (255, 244, 220, 0.62)
-HOLLOW_RIM = (74, 80, 128, 0.8)
+HOLLOW_FILL = (255, 238, 196, 0.72)
+HOLLOW_RIM = (86, 92, 138, 0.85)
 CONTOUR_FILL = (104, 134, 184, 0.55)
 CONTOUR_RIM = (74, 100, 152, 0.68)
 RIM_WIDTH = 3  # units

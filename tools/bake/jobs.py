@@ -80,6 +80,12 @@ def relative(path, root):
     return os.path.abspath(path).removeprefix(f"{root}/")
 
 
+def located(path):
+    """A path from the command line in full. A source that is a link keeps its own name."""
+    path = Path(path)
+    return path.resolve() if path.is_dir() else path.parent.resolve() / path.name
+
+
 def write_atomically(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
     partial = path.with_name(f".{path.name}.{os.getpid()}")
