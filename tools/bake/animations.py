@@ -171,8 +171,9 @@ class Compiler:
         plain = Clip(clip.length)
         for motion, delay in motions:
             if motion.kind == "spin":
-                ends = ((t, pose.neutral(channel) + motion.rate * (t - delay)) for t in (0, clip.length))
-                clip.add({}, *target, [[frame, value, LINEAR] for frame, value in ends])
+                begin = pose.neutral(channel) - motion.rate * delay
+                end = begin + motion.rate * clip.length
+                clip.add({}, *target, [[0, begin, LINEAR], [clip.length, end, LINEAR]])
             elif motion.kind == "loop":
                 clock = {"start": (motion.start + delay) % motion.period, "period": motion.period}
                 clip.add(clock, *target, _from_zero(_keys(motion, bone, channel), setup))
@@ -272,7 +273,8 @@ def _from_zero(keys, first):
 
 
 def _rounded(track):
-    return track | {"keys": [[tidy(frame), tidy(value), ease] for frame, value, ease in track["keys"]]}
+    keys = [[tidy(frame), tidy(value), ease] for frame, value, ease in track["keys"]]
+    return track | {"keys": keys}
 
 
 def _parse_play(entry):

@@ -224,9 +224,10 @@ def _anonymous_text(element, key=None):
 
 def _inline_styles(root):
     sheet = "".join(style.text or "" for style in root.iter("style"))
+    sheet = re.sub(r"(?s)/\*.*?\*/", "", sheet)
     rules = [
         (selector.strip(), body)
-        for selectors, body in re.findall(r"([^{}]+)\{([^}]*)\}", re.sub(r"(?s)/\*.*?\*/", "", sheet))
+        for selectors, body in re.findall(r"([^{}]+)\{([^}]*)\}", sheet)
         for selector in selectors.split(",")
     ]
     for selector, _ in rules:

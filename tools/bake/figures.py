@@ -84,7 +84,8 @@ def paint(context, pixels, matrix, alpha=1):
     """Paints the pixels over the unit square that the matrix maps."""
     height, width = pixels.shape[:2]
     context.save()
-    context.transform(cairo.Matrix(*matrices.multiply(matrix, matrices.scale(1 / width, 1 / height))))
+    context.transform(cairo.Matrix(*matrix))
+    context.scale(1 / width, 1 / height)
     context.set_antialias(cairo.ANTIALIAS_NONE)
     context.rectangle(0, 0, width, height)
     context.clip()

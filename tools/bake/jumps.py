@@ -18,7 +18,7 @@ def report(figure, animation, skin=None):
     if "idle" in name or "loop" in name or name in clips:
         seams.append(animation)
     for before in seams:
-        end = pose.pose(figure.skeleton, before, before["length"] - 1e-4, skin)
+        end = pose.pose(figure.skeleton, before, pose.end(before), skin)
         jumps = _differences(figure.skeleton, end, pose.pose(figure.skeleton, animation, 0, skin))
         if jumps:
             more = f" and {len(jumps) - 8} more" if len(jumps) > 8 else ""

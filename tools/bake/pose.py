@@ -24,12 +24,17 @@ def neutral(channel):
     return 0 if channel in ADDED else 1
 
 
+def end(animation):
+    """The last moment of an animation: at its length itself, all that loops has started over."""
+    return animation["length"] - 1e-4
+
+
 def value_at(keys, time):
     if time < keys[0][0]:
         return keys[0][1]
-    for (start, old, _), (end, new, ease) in zip(keys, keys[1:]):
-        if time < end:
-            return old + (new - old) * _CURVES[ease]((time - start) / (end - start))
+    for (start, old, _), (stop, new, ease) in zip(keys, keys[1:]):
+        if time < stop:
+            return old + (new - old) * _CURVES[ease]((time - start) / (stop - start))
     return keys[-1][1]
 
 

@@ -2,16 +2,18 @@
 
 import math
 import struct
+import warnings
 import zlib
 
 import cairo
 import gi
 import numpy as np
 
-gi.require_version("Rsvg", "2.0")
-from gi.repository import Rsvg
-
 from jobs import BakeError
+
+gi.require_version("Rsvg", "2.0")
+with warnings.catch_warnings(action="ignore", category=ImportWarning):  # about gi's own importer
+    from gi.repository import Rsvg
 
 DENSITY = 2  # pixels a unit
 LARGEST = 8192  # pixels a side

@@ -1,7 +1,7 @@
 """The bones of a drawing, and the pieces of art that lie between them."""
 
 import copy
-from dataclasses import dataclass, field
+from dataclasses import dataclass, field, replace
 from pathlib import Path
 
 import drawings
@@ -69,18 +69,23 @@ class Rig:
         for element in elements:
             if element.get("display") == "none" and "data-skin" not in element.attrib:
                 continue
-            if drawings.is_bone(element) or _must_split(element):
-                self._add_piece(run, place)
-                self._enter(element, place, drawings.is_bone(element))
-                run = []
-            else:
+            is_bone = drawings.is_bone(element)
+            opens = is_bone or _holds_bones(element) or _holds_details(element)
+            if not opens and "data-detail" not in element.attrib:
                 run.append(element)
+                continue
+            self._add_piece(run, place)
+            run = []
+            if opens:
+                self._enter(element, place, is_bone)
+            else:
+                self._add_piece([element], replace(place, detail=place.detail * _detail(element)))
         self._add_piece(run, place)
 
     def _enter(self, element, outer, is_bone):
         name = outer.prefix + element.get("id") if is_bone and "id" in element.attrib else ""
-        detail = outer.detail * numbers(element.get("data-detail", "1"), 1, "data-detail")[0]
-        place = _Place(outer.bone, outer.prefix, outer.style | drawings.inheritable(element), detail)
+        style = outer.style | drawings.inheritable(element)
+        place = replace(outer, style=style, detail=outer.detail * _detail(element))
         if is_bone or "transform" in element.attrib or "opacity" in element.attrib:
             place.bone = self._add_bone(name, outer.bone, element)
         if name and USED_FILE in element.attrib:
@@ -152,8 +157,11 @@ def _holds_details(element):
     return marked and not whole and not static
 
 
-def _must_split(element):
-    return _holds_bones(element) or _holds_details(element) or "data-detail" in element.attrib
+def _detail(element):
+    (detail,) = numbers(element.get("data-detail", "1"), 1, "data-detail")
+    if detail <= 0:
+        raise BakeError("data-detail must be more than 0")
+    return detail
 
 
 def _content(element):

@@ -1,0 +1,87 @@
+from support import BakeCase
+
+RED, GREEN, BLUE = (255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255)
+
+
+def paint(colour):
+    return f'<linearGradient id="paint"><stop stop-color="{colour}"/></linearGradient>'
+
+
+class PicturesTest(BakeCase):
+    def test_canvases(self):
+        # Each rectangle lies at (110, 20) of the document, and is 20 by 10.
+        cases = {
+            "tight": ("", (40, 20), (0, 0, 40, 20)),
+            "box": ('data-box="100 0 40 40"', (80, 80), (20, 40, 60, 60)),
+            "centre": ('data-centre="110 25"', (80, 20), (40, 0, 80, 20)),
+        }
+        rects = "".join(
+            f'<rect x="5" y="10" width="10" height="5" data-export="{name}.png" {case[0]}/>'
+            for name, case in cases.items()
+        )
+        self.svg("a", f'<defs><g transform="translate(100) scale(2)" fill="red">{rects}</g></defs>')
+        self.bake()
+        for name, (_, size, seen) in cases.items():
+            with self.subTest(name):
+                image = self.image(f"{name}.png")
+                self.assertEqual(image.mode, "RGB" if name == "tight" else "RGBA")
+                self.assertEqual((image.size, image.getbbox()), (size, seen))
+                self.assertEqual(image.convert("RGBA").getpixel(seen[:2]), RED)
+        self.assertIn("off centre by (10, 0)", self.printed)
+
+    def test_uses_bring_their_own_paints_and_inherit_the_rest(self):
+        self.svg(
+            "parts/kit",
+            paint("#0f0") + '<rect id="plain" width="10" height="10" data-export="plain.png"/>'
+            '<g id="pair"><use xlink:href="#plain" fill="url(#paint)"/><use href="#plain" x="10"/>'
+            '<rect id="lid" width="40" height="10"/></g>',
+        )
+        self.svg(
+            "scene",
+            paint("red") + '<use href="parts/kit.svg#pair" x="10" style="fill: blue"/>'
+            '<rect width="10" height="10" fill="url(#paint)"/>'
+            '<rect x="30" width="10" height="10" fill="#fff" opacity=".2"/>',
+            'viewBox="0 0 40 10" data-export="scene.png" data-omit="lid"',
+        )
+        self.bake()
+        row = [self.image("scene.png").getpixel((x, 10)) for x in (10, 30, 50, 70)]
+        self.assertEqual(row, [RED, GREEN, BLUE, (255, 255, 255, 51)])
+
+    def test_blur_is_not_cropped_away(self):
+        self.svg(
+            "a",
+            '<filter id="soft" x="-1" y="-1" width="3" height="3"><feGaussianBlur stdDeviation="3"/>'
+            '</filter><circle r="15" filter="url(#soft)" data-export="a.png"/>',
+        )
+        self.bake()
+        image = self.image("a.png")
+        self.assertGreater(image.width, 80)
+        self.assertLess(image.getpixel((0, image.height // 2))[3], 4)
+
+    def test_hollow_and_contour_stay_inside_the_shape(self):
+        marks = 'data-export="a.png" data-hollow="hollow.png" data-contour="contour.png"'
+        self.svg("a", f'<circle r="20" data-box="-30 -30 60 60" {marks}/>')
+        self.bake()
+        shape = self.image("a.png").getchannel("A").getdata()
+        for name in ("hollow.png", "contour.png"):
+            image = self.image(name)
+            self.assertEqual(image.size, (120, 120))
+            self.assertFalse(any(p[3] and not alpha for p, alpha in zip(image.getdata(), shape)))
+            middle, rim = image.getpixel((60, 60)), image.getpixel((22, 60))
+            self.assertTrue(100 < middle[3] < 220)
+            self.assertLess(sum(rim[:3]), sum(middle[:3]))
+
+    def test_faults_are_named(self):
+        cases = {
+            '<g id="a" data-export="a.png"><use href="#a"/></g>': "uses itself",
+            '<use href="#gone" data-export="a.png"/>': '"gone"',
+            '<use href="gone.svg#a" data-export="a.png"/>': "cannot read content/art/gone.svg",
+            '<circle r="1" fill="url(#gone)" data-export="a.png"/>': '"gone"',
+            '<circle r="1" data-export="../a.png"/>': "not a path inside",
+            '<circle r="1e5" data-export="a.png"/>': "cannot make a picture",
+            '<g data-export="a.png"/>': "shows nothing",
+        }
+        for body, reason in cases.items():
+            with self.subTest(reason):
+                self.svg("a", body)
+                self.assertIn(reason, self.try_bake()[0])
