@@ -47,11 +47,23 @@ class PicturesTest(BakeCase):
         row = [self.image("scene.png").getpixel((x, 10)) for x in (10, 30, 50, 70)]
         self.assertEqual(row, [RED, GREEN, BLUE, (255, 255, 255, 51)])
 
+    def test_a_gradient_turns_with_its_shape(self):
+        self.svg(
+            "a",
+            '<linearGradient id="shade" x2="0" y2="100%"><stop offset=".75" stop-color="red"/>'
+            '<stop offset=".75" stop-color="blue"/></linearGradient>'
+            '<g transform="rotate(20)" fill="url(#shade)">'
+            '<path d="M-90-10H90V10H-90Z" data-box="-10 -10 20 20" data-export="a.png"/></g>',
+        )
+        self.bake()
+        self.assertEqual([self.image("a.png").getpixel((20, y)) for y in (28, 34)], [RED, BLUE])
+
     def test_blur_is_not_cropped_away(self):
         self.svg(
             "a",
-            '<filter id="soft" x="-1" y="-1" width="3" height="3"><feGaussianBlur stdDeviation="3"/>'
-            '</filter><circle r="15" filter="url(#soft)" data-export="a.png"/>',
+            '<filter id="soft" x="-1" y="-1" width="3" height="3">'
+            '<feGaussianBlur stdDeviation="3"/></filter>'
+            '<circle r="15" filter="url(#soft)" data-export="a.png"/>',
         )
         self.bake()
         image = self.image("a.png")

@@ -154,7 +154,8 @@ class Compiler:
             head = pattern.partition("/")[0]
             in_file = any(map(_expression(head).fullmatch, self._library.ids(scope.drawing)))
             if not (scope.partial and in_file and scope.prefix + head not in self._rig.names):
-                raise BakeError(f'unknown {what} "{pattern}"')
+                hint = ' (a "*" never matches a "/")' if "*" in pattern else ""
+                raise BakeError(f'unknown {what} "{pattern}"{hint}')
         return found
 
     def _bones(self, scope, pattern):

@@ -12,6 +12,7 @@ from pathlib import Path
 
 from lxml import etree
 
+import gradients
 import matrices
 from jobs import BakeError
 from matrices import numbers
@@ -67,6 +68,7 @@ class Library:
         """Self-contained SVG text of expanded elements, inside a group with these attributes."""
         group = etree.Element("g", attributes)
         group.extend(copy.deepcopy(element) for element in elements)
+        gradients.pin(group, self._target)
         _freeze(group)
         texts, seen = [_anonymous_text(group)], set()
         for text in texts:

@@ -2,7 +2,7 @@
 
 from jobs import BakeError, Job
 
-CODE = ("pictures.py", "canvases.py", "drawings.py", "matrices.py", "raster.py")
+CODE = ("pictures.py", "canvases.py", "drawings.py", "gradients.py", "matrices.py", "raster.py")
 
 
 def sources(root):
