@@ -194,7 +194,8 @@ def read_voices(text):
     return voices
 
 
-# Notations: espeak-ng cannot read Thai and misplaces Ukrainian stress, so it is given phonemes.
+# Notations. espeak-ng cannot read Thai, drops Arabic vowels next to doubled consonants and
+# misplaces Ukrainian stress, so these languages reach it as phonemes, in double brackets.
 
 ACCENT = "\u0301"
 
@@ -220,7 +221,7 @@ def _thai_syllable(match):
 
 
 _UKRAINIAN_SOUNDS = {
-    **dict(zip("аеиіоуяєїю", "aEIiouaEiu")),
+    **dict(zip("аеиіоуяєїю", "AEIiouAEiu")),
     **dict(zip("бвгґджзйклмнпрстфхш", "bvhgdZzjklmnprstfxS")),
     **{"ц": "ts", "ч": "tS", "щ": "S|tS", "ь": "", "’": "", ACCENT: ""},
 }
@@ -252,8 +253,57 @@ def _ukrainian_word(match):
     return "[[" + "|".join(filter(None, sounds)) + "]]"
 
 
+FATHA, DAMMA, KASRA, SHADDA, SUKUN, DAGGER = "\u064e\u064f\u0650\u0651\u0652\u0670"
+
+_ARABIC_MARKS = "\u064b-\u0652" + DAGGER
+_ARABIC_VOWELS = dict(zip(FATHA + DAMMA + KASRA + "\u064b\u064c\u064d", "a u i an un in".split()))
+_ARABIC_LONG = {("a", "ا"), ("a", "ى"), ("u", "و"), ("i", "ي")}
+_ARABIC_EMPHATIC = {"ص": "s[", "ض": "dH", "ط": "t[", "ظ": "D"}
+_ARABIC_SOUNDS = {
+    **dict(zip("بتةثحخدذرزسشعغفقكلمنهوي", "bttTHXdDRzsSAQfqklmnhwj")),
+    **dict.fromkeys("اءأإؤئ", "?"),
+    **_ARABIC_EMPHATIC,
+    "ج": "dZ",
+}
+
+
+def _arabic_word(match):
+    word = match[0].replace("آ", f"أ{FATHA}ا")
+    opens_clause = not re.search(rf"[\w{_ARABIC_MARKS}] $", match.string[: match.start()])
+    if opens_clause:
+        word = re.sub("^ال", f"أ{FATHA}ل", word)
+    # The article's alif is silent after a vowel, and its lam before a doubled consonant.
+    word = re.sub(f"^((?:و{FATHA}|ب{KASRA})?)ا(?=\\w)", r"\1", word)
+    word = re.sub(f"ل(?=\\w[{_ARABIC_MARKS}]?{SHADDA})", "", word)
+
+    sounds, nuclei = [], []
+    letters = re.findall(rf"(\w)([{_ARABIC_MARKS}]*)", word)
+    for place, (letter, marks) in enumerate(letters):
+        if not marks and sounds and (sounds[-1].rstrip("."), letter) in _ARABIC_LONG:
+            sounds[-1] += ":"
+            continue
+        if not marks and letter in "اىة":
+            continue
+        if letter not in _ARABIC_SOUNDS or not marks and place < len(letters) - 1:
+            raise BakeError(f'"{match[0]}" needs all its vowel marks')
+        sounds += [_ARABIC_SOUNDS[letter]] * (2 if SHADDA in marks else 1)
+        for vowel, *ending in (_ARABIC_VOWELS[mark] for mark in marks if mark in _ARABIC_VOWELS):
+            nuclei.append(len(sounds))
+            colour = "." if letter in _ARABIC_EMPHATIC else ""
+            sounds += [vowel + colour + (":" if DAGGER in marks else ""), *ending]
+
+    # The stress falls on the last of the final three syllables that is heavy, else on the first.
+    candidates = nuclei[-3:]
+    ends = candidates[1:] + [len(sounds)]
+    heavy = [at for at, end in zip(candidates, ends) if end - at + sounds[at].count(":") > 2]
+    for at in heavy[-1:] or candidates[:1]:
+        sounds[at] = "'" + sounds[at]
+    return "[[" + "|".join(sounds) + "]]"
+
+
 NOTATIONS = {
     "text": lambda spoken: spoken,
+    "arabic": lambda spoken: re.sub(rf"[\w{_ARABIC_MARKS}]+", _arabic_word, spoken),
     "thai": lambda spoken: re.sub(r"\w+", _thai_syllable, spoken),
     "ukrainian": lambda spoken: re.sub(rf"[\w’{ACCENT}]+", _ukrainian_word, spoken),
 }
