@@ -60,9 +60,12 @@ def bake_index(work, codes):
             for name, data in sorted(files.items())
         ]
         languages.append({"code": code, "files": entries})
-    compact = {"separators": (",", ":")}
-    work.write("services/sound/index.json", json.dumps({"languages": languages}, **compact).encode())
-    work.write("sound/languages.json", json.dumps(codes, **compact).encode())
+    work.write("services/sound/index.json", _json({"languages": languages}))
+    work.write("sound/languages.json", _json(codes))
+
+
+def _json(value):
+    return json.dumps(value, separators=(",", ":")).encode()
 
 
 def _recordings(folder, code):
@@ -323,20 +326,26 @@ def _run(command, data=b""):
 
 
 def _flite(voice, text):
+    import numpy as np
+
     settings = (
         f"duration_stretch={100 / voice.speed}",
         f"int_f0_target_mean={voice.pitch}",
         f"int_f0_target_stddev={voice.pitch * 0.14}",  # a livelier tune than the voice's own
     )
     options = [word for setting in settings for word in ("--setf", setting)]
-    return _run(["flite", "-voice", voice.name, *options, "-t", text, "-o", "/dev/stdout"])
+    command = ["flite", "-voice", voice.name, *options, "-o", "/dev/stdout", "-t"]
+    # Given several sentences at once, flite runs them together without a breath.
+    sentences = [_read_wave(_run([*command, part])) for part in re.split("(?<=[.!?]) ", text)]
+    return np.concatenate([samples for samples, _ in sentences]), sentences[0][1]
 
 
 def _espeak(voice, text):
     words_a_minute = round(175 * voice.speed / 100)
     # At its full amplitude the synthesiser clips its own output.
     options = ["-s", str(words_a_minute), "-p", str(voice.pitch), "-a", "60"]
-    return _run(["espeak-ng", "-v", voice.name, *options, "--stdin", "--stdout"], text.encode())
+    command = ["espeak-ng", "-v", voice.name, *options, "--stdin", "--stdout"]
+    return _read_wave(_run(command, text.encode()))
 
 
 ENGINES = {"flite": _flite, "espeak-ng": _espeak}
@@ -344,7 +353,7 @@ ENGINES = {"flite": _flite, "espeak-ng": _espeak}
 
 def synthesise(voice, spoken):
     """The raw samples of a line, and their rate."""
-    return _read_wave(ENGINES[voice.engine](voice, NOTATIONS[voice.notation](spoken)))
+    return ENGINES[voice.engine](voice, NOTATIONS[voice.notation](spoken))
 
 
 # Sound
