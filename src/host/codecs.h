@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace host {
+
+/// Four bytes a pixel (red, green, blue, alpha), the top row first.
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+/// No picture is decoded that is wider or taller than this.
+inline constexpr int max_image_side = 4096;
+
+/// The picture with straight alpha; nothing for a truncated, malformed or oversized file.
+std::optional<Image> decode_png(std::string_view bytes);
+std::string encode_png(const Image& image);
+
+/// Reads an Ogg Vorbis file piece by piece as interleaved 16-bit samples.
+class OggReader {
+public:
+    virtual ~OggReader() = default;
+
+    /// Fills as much of `samples` as is left and returns how much that was.
+    virtual std::size_t read(std::span<std::int16_t> samples) = 0;
+
+    /// Mono or stereo, at a sane rate and of a sane length.
+    [[nodiscard]] bool playable() const {
+        return (channels == 1 || channels == 2) && rate >= 4000 && rate <= 192000 && seconds > 0 &&
+               seconds < 600;
+    }
+
+    int channels = 0;
+    int rate = 0;
+    double seconds = 0;
+};
+
+/// Null unless the bytes are a playable Ogg Vorbis file.
+std::unique_ptr<OggReader> open_ogg(std::string bytes);
+
+}  // namespace host

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+using Path = std::filesystem::path;
+
+/// The whole file; nothing when it is not a readable regular file or is larger than `max_bytes`.
+std::optional<std::string> read_file(const Path& path, std::size_t max_bytes = 64 << 20);
+
+/// Writes beside the file, syncs and renames, so that a kill or a full disk leaves the old file
+/// whole. The folder must exist.
+[[nodiscard]] bool replace_file(const Path& path, std::string_view bytes);
+
+/// A plain write, for files that are checked before anything relies on them.
+[[nodiscard]] bool write_file(const Path& path, std::string_view bytes);
+
+[[nodiscard]] bool append_file(const Path& path, std::string_view bytes);
+
+}  // namespace host

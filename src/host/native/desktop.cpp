@@ -1,0 +1,51 @@
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "host/native/native.h"
+
+namespace host::native {
+namespace {
+
+std::string environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+Path program_folder() {
+    const std::unique_ptr<char, void (*)(void*)> folder(SDL_GetBasePath(), SDL_free);
+    return folder ? Path(folder.get()).parent_path() : Path(".");
+}
+
+Path user_data_folder() {
+    const std::string data = environment("XDG_DATA_HOME");
+    return (data.empty() ? Path(environment("HOME")) / ".local/share" : Path(data)) / "orbit-crew";
+}
+
+std::string locale_language() {
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const std::string locale = environment(name);
+        if (locale.empty()) continue;
+        const std::string code = locale.substr(0, locale.find_first_of("_.@"));
+        return code == "C" || code == "POSIX" ? "en" : code;
+    }
+    return "en";
+}
+
+std::chrono::system_clock::time_point Desktop::now() const {
+    return std::chrono::system_clock::now();
+}
+
+void Desktop::open_url(const std::string& url) {
+    // SDL passes the address to the opener as one argument, with no shell between.
+    if (SDL_OpenURL(url.c_str()) != 0) print(SDL_GetError());
+}
+
+void Desktop::print(std::string_view line) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+}
+
+}  // namespace host::native

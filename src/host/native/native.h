@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+
+#include "host/host.h"
+
+/// The host on a desktop: SDL2, OpenAL Soft, Pango and libcurl.
+namespace host::native {
+
+/// The device cannot run the game; the text is one line for the player.
+struct Unavailable : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+enum class WindowMode { windowed, fullscreen, offscreen };
+
+/// Throws `Unavailable` without a display or OpenGL ES 3.
+std::unique_ptr<Window> open_window(Size size, WindowMode mode);
+
+/// The key with that SDL name; nothing inside for a real key that the game does not know, and
+/// nothing at all for a name that is no key.
+std::optional<std::optional<Key>> key_named(const std::string& name);
+
+/// Uses the fonts in that folder and no others, so that text looks the same on every machine.
+std::unique_ptr<Typesetter> make_typesetter(const Path& fonts);
+
+std::unique_ptr<Network> make_network();
+
+/// The folder that holds the running program.
+Path program_folder();
+/// The game's folder in the user's data folder.
+Path user_data_folder();
+std::string locale_language();
+
+class Desktop : public Device {
+public:
+    Desktop(System system, std::string language, bool offline)
+        : system_(system), language_(std::move(language)), offline_(offline) {}
+
+    [[nodiscard]] System system() const override { return system_; }
+    [[nodiscard]] std::string language() const override { return language_; }
+    [[nodiscard]] bool online() const override { return !offline_; }
+    [[nodiscard]] std::chrono::system_clock::time_point now() const override;
+    void open_url(const std::string& url) override;
+    void print(std::string_view line) override;
+
+    void set_offline(bool offline) { offline_ = offline; }
+
+private:
+    System system_;
+    std::string language_;
+    bool offline_;
+};
+
+/// Mixes into memory instead of a loudspeaker: exactly one frame's samples at each update.
+class LoopbackMixer : public Mixer {
+public:
+    static constexpr int rate = 44100;
+
+    explicit LoopbackMixer(int frames_a_second);
+    void update() override;
+
+    /// The last frame's samples, left and right in turn.
+    [[nodiscard]] std::span<const std::int16_t> samples() const { return samples_; }
+
+private:
+    std::vector<std::int16_t> samples_;
+};
+
+}  // namespace host::native

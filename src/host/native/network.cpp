@@ -1,0 +1,94 @@
+#include <curl/curl.h>
+
+#include "host/native/native.h"
+
+namespace host::native {
+namespace {
+
+using Multi = std::shared_ptr<CURLM>;
+
+class Transfer {
+public:
+    Transfer(Multi multi, Request request, Network::Done done)
+        : multi_(std::move(multi)), max_bytes_(request.max_bytes), done_(std::move(done)) {
+        curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR,
+                         request.url.starts_with("https:") ? "https" : "http,https");
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 4L);
+        curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        // Cancelling must not wait for a name lookup that hangs.
+        curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT, static_cast<long>(request.timeout_seconds));
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, receive);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
+        if (request.body) {
+            headers_ = curl_slist_append(nullptr, "Content-Type: application/json");
+            headers_ = curl_slist_append(headers_, "Expect:");
+            curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
+            curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, request.body->c_str());
+        }
+        curl_multi_add_handle(multi_.get(), easy_);
+    }
+    ~Transfer() {
+        curl_multi_remove_handle(multi_.get(), easy_);
+        curl_easy_cleanup(easy_);
+        curl_slist_free_all(headers_);
+    }
+    Transfer(const Transfer&) = delete;
+    Transfer& operator=(const Transfer&) = delete;
+
+    /// The callback may drop this transfer's ticket, so it runs on values of its own.
+    void finish(bool succeeded) {
+        const Network::Done done = std::move(done_);
+        done(succeeded ? std::optional(std::move(body_)) : std::nullopt);
+    }
+
+private:
+    static std::size_t receive(char* bytes, std::size_t, std::size_t count, void* transfer) {
+        auto& self = *static_cast<Transfer*>(transfer);
+        if (self.body_.size() + count > self.max_bytes_) return 0;
+        self.body_.append(bytes, count);
+        return count;
+    }
+
+    Multi multi_;
+    std::size_t max_bytes_;
+    Network::Done done_;
+    CURL* easy_ = curl_easy_init();
+    curl_slist* headers_ = nullptr;
+    std::string body_;
+};
+
+class CurlNetwork final : public Network {
+public:
+    Ticket fetch(Request request, Done done) override {
+        if (!multi_) multi_ = Multi(curl_multi_init(), curl_multi_cleanup);
+        return std::make_shared<Transfer>(multi_, std::move(request), std::move(done));
+    }
+
+    void poll() override {
+        if (!multi_) return;
+        int count = 0;
+        curl_multi_perform(multi_.get(), &count);
+        while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {
+            char* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            reinterpret_cast<Transfer*>(transfer)->finish(message->data.result == CURLE_OK);
+        }
+    }
+
+private:
+    Multi multi_;
+};
+
+}  // namespace
+
+std::unique_ptr<Network> make_network() {
+    return std::make_unique<CurlNetwork>();
+}
+
+}  // namespace host::native
