@@ -1,0 +1,151 @@
+#include "engine/texture.h"
+
+#include <GLES3/gl3.h>
+
+#include <cstring>
+#include <utility>
+
+namespace engine {
+namespace {
+
+constexpr int cell_size = 32;
+/// Filtering reaches this far beyond the last visible pixel.
+constexpr int filter_reach = 2;
+/// Atlas regions lie 8 pixels apart, which smaller copies than this would smear together.
+constexpr int smallest_mipmap = 3;
+
+/// The bitwise "or" and "and" of some pixels' alpha: 0 when all are clear, 255 when all are solid.
+struct Coverage {
+    std::uint32_t any = 0;
+    std::uint32_t all = ~0U;
+
+    void add(const Image& image, const Box& area) {
+        const int left = static_cast<int>(area.left);
+        const int count = static_cast<int>(area.width());
+        for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y) {
+            const std::uint8_t* row = &image.rgba[(std::size_t(y) * image.width + left) * 4];
+            for (int x = 0; x < count; ++x) {
+                std::uint32_t pixel;
+                std::memcpy(&pixel, row + x * 4, 4);
+                any |= pixel;
+                all &= pixel;
+            }
+        }
+    }
+    [[nodiscard]] bool clear() const { return any >> 24 == 0; }
+    [[nodiscard]] bool solid() const { return all >> 24 == 255; }
+};
+
+/// Adds a run of cells, as part of the patch right above it when that is just as wide.
+void add_patch(std::vector<Box>& patches, const Box& run) {
+    if (run.empty()) return;
+    for (Box& patch : patches) {
+        if (patch.bottom == run.top && patch.left == run.left && patch.right == run.right) {
+            patch.bottom = run.bottom;
+            return;
+        }
+    }
+    patches.push_back(run);
+}
+
+}  // namespace
+
+void premultiply(Image& image) {
+    Coverage coverage;
+    coverage.add(image, Box::sized({0, 0}, {image.width, image.height}));
+    if (coverage.solid()) return;
+    std::uint8_t* bytes = image.rgba.data();
+    for (std::size_t i = 0, end = image.rgba.size(); i < end; i += 4) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, bytes + i, 4);
+        // Red and blue are scaled in one go; adding the high byte turns / 256 into / 255.
+        const std::uint32_t alpha = pixel >> 24;
+        std::uint32_t red_blue = (pixel & 0xFF00FF) * alpha + 0x800080;
+        red_blue = (red_blue + (red_blue >> 8 & 0xFF00FF)) >> 8 & 0xFF00FF;
+        std::uint32_t green = (pixel >> 8 & 0xFF) * alpha + 0x80;
+        green = (green + (green >> 8)) & 0xFF00;
+        pixel = alpha << 24 | green | red_blue;
+        std::memcpy(bytes + i, &pixel, 4);
+    }
+}
+
+void unpremultiply(Image& image) {
+    for (std::size_t i = 0; i < image.rgba.size(); i += 4) {
+        const int alpha = image.rgba[i + 3];
+        if (alpha == 0 || alpha == 255) continue;
+        for (std::size_t c = i; c < i + 3; ++c) {
+            image.rgba[c] = static_cast<std::uint8_t>(std::min(255, image.rgba[c] * 255 / alpha));
+        }
+    }
+}
+
+Texture::Texture(Image image) : image_(std::move(image)) {}
+
+Texture::~Texture() {
+    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
+    if (name_) glDeleteTextures(1, &name_);
+}
+
+void Texture::bind(bool mipmapped) {
+    const bool fresh = name_ == 0;
+    if (fresh) glGenTextures(1, &name_);
+    glBindTexture(GL_TEXTURE_2D, name_);
+    if (fresh) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, smallest_mipmap);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width(), height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image_.rgba.empty() ? nullptr : image_.rgba.data());
+        image_.rgba = std::vector<std::uint8_t>();
+    }
+    if (mipmapped && !has_mipmaps_) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        has_mipmaps_ = true;
+    }
+}
+
+void Texture::bind_as_target() {
+    has_mipmaps_ = false;
+    if (framebuffer_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+        return;
+    }
+    bind(false);
+    glGenFramebuffers(1, &framebuffer_);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, name_, 0);
+}
+
+Region Region::survey(const Image& image, const Box& area) {
+    Region region{.texture = {}, .area = area, .patches = {}, .extent = {}, .opaque = true};
+    for (double top = area.top; top < area.bottom; top += cell_size) {
+        Box run;
+        for (double left = area.left; left < area.right; left += cell_size) {
+            const Box cell = Box::sized({left, top}, Vec2(cell_size)).overlap(area);
+            Coverage coverage;
+            coverage.add(
+                image, Box::around(cell.centre(), cell.size() + 2.0 * filter_reach).overlap(area));
+            region.opaque = region.opaque && coverage.solid();
+            if (coverage.clear()) {
+                add_patch(region.patches, std::exchange(run, {}));
+            } else {
+                run = run.joined(cell);
+            }
+        }
+        add_patch(region.patches, run);
+    }
+    for (Box& patch : region.patches) {
+        const Box inner = patch.moved(-area.corner());
+        patch = {inner.left / area.width(), inner.top / area.height(), inner.right / area.width(),
+                 inner.bottom / area.height()};
+        region.extent = region.extent.joined(patch);
+    }
+    return region;
+}
+
+Region Region::whole(std::shared_ptr<Texture> texture, bool opaque) {
+    const Box area = Box::sized({0, 0}, texture->size());
+    constexpr Box all{0, 0, 1, 1};
+    return {std::move(texture), area, {all}, all, opaque};
+}
+
+}  // namespace engine
