@@ -1,4 +1,3 @@
-import hashlib
 import json
 import math
 import re
@@ -9,6 +8,7 @@ import unittest
 from pathlib import Path
 
 import numpy as np
+import xxhash
 
 import support  # noqa: F401 (puts the bake's modules on the path)
 
@@ -63,7 +63,7 @@ class BakeTest(unittest.TestCase):
             for file in language["files"]:
                 data = self.sounds()[f"services/sound/{language['code']}/{file['name']}"]
                 self.assertEqual(file["size"], len(data))
-                self.assertEqual(file["sha256"], hashlib.sha256(data).hexdigest())
+                self.assertEqual(file["xxh64"], xxhash.xxh64_hexdigest(data))
 
     def test_phrases_are_trimmed_level_indexed_and_reproducible(self):
         self.assertEqual(self.bake(), [])

@@ -4,7 +4,6 @@ content/voice/README.md describes the scripts, the table of voices and the recor
 """
 
 import fcntl
-import hashlib
 import io
 import json
 import re
@@ -13,6 +12,8 @@ import wave
 import zipfile
 from dataclasses import dataclass
 from pathlib import Path
+
+import xxhash
 
 from jobs import BakeError, Job, digest, write_atomically
 
@@ -56,7 +57,7 @@ def bake_index(work, codes):
         except BakeError:
             raise BakeError(f"no index, because the pack of {code} was refused") from None
         entries = [
-            {"name": name, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
+            {"name": name, "size": len(data), "xxh64": xxhash.xxh64_hexdigest(data)}
             for name, data in sorted(files.items())
         ]
         languages.append({"code": code, "files": entries})

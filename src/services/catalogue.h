@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "services/source.h"
+
+namespace services {
+
+/// The voice packs: which there are, which are on the device, and their download. An entry is
+/// "sound/" + a language code. Its answers carry "id": "remote_assets" and a "status": "download"
+/// (with "total_size" and "downloaded_size"), "complete" or "error".
+class Catalogue {
+public:
+    static constexpr std::string_view ready = R"({"r":"ready"})";
+    static constexpr std::string_view started = R"({"r":"start"})";
+
+    Catalogue(host::Host& host, Source& source, Reply reply);
+    ~Catalogue();
+
+    /// The language codes under "./sound/". The list ships with the game, so it is known offline.
+    [[nodiscard]] std::vector<std::string> list(std::string_view folder) const;
+    /// `ready` when the pack lies whole in the storage area.
+    [[nodiscard]] std::string state(const std::string& entry) const;
+    /// `started` when the download has begun, in the place of any that was running. The pack is
+    /// gathered beside its place and moves there only when every file has been verified.
+    std::string download(const std::string& entry);
+    /// Leaves things as they were before the download, without an answer.
+    void cancel();
+
+private:
+    struct Download;
+
+    void take_index(const std::optional<std::string>& body);
+    void fetch_next();
+    void take_file(std::size_t index, const std::optional<std::string>& body);
+    void finish();
+    void fail();
+
+    host::Host& host_;
+    Source& source_;
+    Reply reply_;
+    std::unique_ptr<Download> download_;
+};
+
+}  // namespace services
