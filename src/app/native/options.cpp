@@ -1,0 +1,111 @@
+#include "app/native/options.h"
+
+#include <CLI/CLI.hpp>
+#include <cctype>
+#include <cstdio>
+#include <map>
+
+namespace orbit {
+namespace {
+
+constexpr int largest_window_side = 8192;
+
+host::Size parse_size(const std::string& text) {
+    host::Size size;
+    char rest = 0;
+    const bool read = std::sscanf(text.c_str(), "%5dx%5d%c", &size.width, &size.height, &rest) == 2;
+    if (!read || std::min(size.width, size.height) < 1 ||
+        std::max(size.width, size.height) > largest_window_side) {
+        throw CLI::ValidationError("--size", "expected WxH, such as 1280x720");
+    }
+    return size;
+}
+
+/// A check that fails with "expected " and `what`.
+CLI::Validator expecting(const std::string& what, bool (*valid)(std::string_view)) {
+    return {[=](const std::string& value) { return valid(value) ? "" : "expected " + what; }, ""};
+}
+
+void declare(CLI::App& app, Program program, Options& options) {
+    static const std::map<std::string, host::System> systems{{"android", host::System::android},
+                                                             {"ios", host::System::ios},
+                                                             {"windows", host::System::windows}};
+    app.option_defaults()->take_last();
+    app.add_option_function<std::string>(
+           "--saves", [&](const std::string& folder) { options.saves = folder; },
+           "The storage area: saved maps, voice packs, logs")
+        ->type_name("DIR")
+        ->check(expecting("a folder", [](std::string_view folder) { return !folder.empty(); }));
+    app.add_option("--services", options.addresses.services,
+                   "Where configuration, advertisements and voice packs come from")
+        ->type_name("URL")
+        ->check(expecting("an http://, https:// or file:// address", [](std::string_view url) {
+            return services::is_web_address(url) || url.starts_with("file://");
+        }));
+    app.add_option("--analytics", options.addresses.analytics,
+                   "Also post the analytics events there")
+        ->type_name("URL")
+        ->check(expecting("an http:// or https:// address", services::is_web_address));
+    app.add_option_function<std::string>(
+           "--system", [&](const std::string& name) { options.system = systems.at(name); },
+           "The system kind that the game sees; windows is the developer's run")
+        ->check(CLI::IsMember(systems));
+    app.add_option("--lang", options.language, "The device language")
+        ->type_name("CODE")
+        ->check(expecting("a language code, such as fr", services::is_language_code));
+    app.add_flag("--offline", options.offline, "Report no network");
+    app.add_option_function<std::string>(
+           "--size", [&](const std::string& text) { options.size = parse_size(text); },
+           "The window's size")
+        ->type_name("WxH");
+    app.add_flag("--fullscreen", options.fullscreen, "Fill the screen");
+    if (program != Program::playtest) return;
+    app.add_option("--seed", options.seed, "The seed of every random choice")->type_name("N");
+    app.add_flag("--draw", options.draw, "Rasterise every frame");
+}
+
+}  // namespace
+
+std::string Options::file_url(const host::Path& folder) {
+    std::string url = "file://";
+    for (const unsigned char c : std::filesystem::absolute(folder).string()) {
+        char escaped[4];
+        std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+        url += std::isalnum(c) || c == '/' ? std::string(1, static_cast<char>(c)) : escaped;
+    }
+    return url;
+}
+
+int run_program(Program program, int argc, char** argv, int (*body)(const Options&)) {
+    const char* name = program == Program::game ? "orbit-crew" : "playtest";
+    CLI::App app("Orbit Crew: build a space station", name);
+    try {
+        Options options;
+        declare(app, program, options);
+        app.parse(argc, argv);
+        return body(options);
+    } catch (const CLI::Success& help) {
+        return app.exit(help);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "%s: %s\n", name, error.what());
+        return dynamic_cast<const CLI::ParseError*>(&error) ? 2 : 1;
+    }
+}
+
+host::Host make_host(const Options& options, host::native::WindowMode mode) {
+    std::error_code error;
+    std::filesystem::create_directories(options.saves, error);
+    if (error) {
+        throw CLI::ValidationError("--saves",
+                                   "cannot use " + options.saves.string() + ": " + error.message());
+    }
+    host::Host host;
+    host.assets = options.assets;
+    host.saves = options.saves;
+    host.window = host::native::open_window(options.size, mode);
+    host.typesetter = host::native::make_typesetter(options.assets / "fonts");
+    host.network = host::native::make_network();
+    return host;
+}
+
+}  // namespace orbit

@@ -1,0 +1,17 @@
+#include "app/wiring.h"
+
+#include "frame/helpers.h"
+#include "scenes/win_end.h"
+
+namespace orbit {
+
+Wiring make_wiring() {
+    Wiring wiring;
+
+    wiring.show_stage_complete = [] { instance_create<win_end>(room_centre); };
+    wiring.stage_complete_showing = [] { return world().exists<win_end>(); };
+
+    return wiring;
+}
+
+}  // namespace orbit

@@ -1,0 +1,32 @@
+#include "frame/game.h"
+
+#include "frame/saves.h"
+
+namespace orbit {
+namespace {
+
+Game* current = nullptr;
+
+}  // namespace
+
+Game::Game(engine::Runtime& runtime, services::Services& services, Wiring wiring)
+    : runtime(runtime),
+      services(services),
+      wiring(std::move(wiring)),
+      setting("setting.json", setting_defaults()),
+      metrica("metrica.json", metrica_defaults()),
+      updMap("upd.map", update_defaults()),
+      intro_outro("intro_outro.json", story_defaults()),
+      date_install("install_date.json", install_defaults(runtime.host.device->now())) {
+    current = this;
+}
+
+Game::~Game() {
+    current = nullptr;
+}
+
+Game& game() {
+    return *current;
+}
+
+}  // namespace orbit

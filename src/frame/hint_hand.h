@@ -1,0 +1,43 @@
+#pragma once
+
+#include "frame/basics.h"
+
+namespace orbit {
+
+/// The glove that shows the child what to do, with its fingertip at its position.
+class HintHand : public Instance {
+public:
+    /// Shows it open, in front of every piece.
+    void on_create() override;
+
+    [[nodiscard]] bool pressing() const { return frame == 1; }
+    void set_pressing(bool pressing) { frame = pressing ? 1 : 0; }
+    void toggle() { set_pressing(!pressing()); }
+
+protected:
+    /// One frame of sinking toward the screen; true, and pressing, once it is down to that scale.
+    bool sink_to(double lowest_scale);
+};
+
+/// A hand that fades in, waits a second, dips to tap, rises again and goes.
+class TappingHand : public HintHand {
+public:
+    /// `rise_speed` is the scale that it regains a frame.
+    explicit TappingHand(double rise_speed) : rise_speed_(rise_speed) {}
+
+    void on_create() override;
+    void on_timer(int) override { sc = true; }
+    void draw(Canvas& canvas) override;
+
+protected:
+    /// The moment of the tap.
+    virtual void tap() {}
+
+private:
+    double rise_speed_;
+    /// Dipping; and the tap has been made.
+    bool sc = false;
+    bool busy = false;
+};
+
+}  // namespace orbit

@@ -1,0 +1,72 @@
+#include "frame/text_sprites.h"
+
+#include <limits>
+
+#include "frame/game.h"
+
+namespace orbit {
+namespace {
+
+constexpr double any_height = std::numeric_limits<double>::infinity();
+/// Sizes count the height of a line, of which the font's own size is this much.
+constexpr double em_per_size = 0.9;
+
+struct Entry {
+    Text place;
+    /// Keys of the text table, a line each. A text that is no key stands as it is.
+    std::string_view first_line;
+    std::string_view second_line;
+    double font_size;
+    Vec2 box;
+};
+
+constexpr Entry entries[] = {
+    {Text::other_games, "other_games", {}, 22, {150, 100}},
+    {Text::rate_us, "rate_us", {}, 26, {200, 100}},
+    {Text::ok, "ok", {}, 36, {250, any_height}},
+    {Text::no_internet, "no_internet", {}, 30, {400, any_height}},
+    {Text::leave_feedback, "leave_feedback", {}, 26, {400, any_height}},
+    {Text::like_and_rate, "like_game", "rate_it", 32, {1000, 120}},
+    {Text::exit, "exit", {}, 42, {500, any_height}},
+    {Text::retry_download, "retry download", {}, 26, {200, any_height}},
+    {Text::start_en_language, "start en language", {}, 26, {200, any_height}},
+    {Text::select_another_language, "select another language", {}, 26, {200, any_height}},
+    {Text::no_internet_large, "no_internet", {}, 32, {800, any_height}},
+};
+
+}  // namespace
+
+Sprite text_sprite(Text text) {
+    return game().spr_text[static_cast<int>(text)];
+}
+
+void build_text_sprites(const TextTable& texts) {
+    for (const Entry& entry : entries) {
+        std::string text = texts.qel_get_loc_text(entry.first_line);
+        if (!entry.second_line.empty()) text += "\n" + texts.qel_get_loc_text(entry.second_line);
+        OwnedSprite& sprite = game().spr_text[static_cast<int>(entry.place)];
+        sprite = entry.box.y == any_height ? _text_to_sprite(text, entry.font_size, entry.box.x)
+                                           : qel_resize(entry.font_size, text, entry.box);
+        text_sprite_align(sprite, Align::centre, Align::centre);
+    }
+}
+
+OwnedSprite _text_to_sprite(const std::string& text, double font_size, double wrap_width) {
+    // A single word that is too wide can only be made to fit by making it smaller.
+    return qel_resize(font_size, text, {wrap_width, any_height});
+}
+
+OwnedSprite qel_resize(double font_size, const std::string& text, Vec2 box) {
+    // Lines break a little early, so that a label keeps off its button's rim.
+    const double wrap = box.x * 0.92;
+    for (double size = font_size;; --size) {
+        OwnedSprite sprite = runtime().lettering.make(text, size * em_per_size, wrap);
+        if (size <= 2 || (sprite.width() <= box.x && sprite.height() <= box.y)) return sprite;
+    }
+}
+
+void text_sprite_align(Sprite sprite, Align horizontal, Align vertical) {
+    sprite.set_origin(sprite.size() * Vec2(int(horizontal), int(vertical)) / 2.0);
+}
+
+}  // namespace orbit
