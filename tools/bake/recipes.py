@@ -45,7 +45,8 @@ def _note(text):
     if not match:
         raise ValueError
     letter, accidental, octave = match.groups()
-    return "C D EF G A B".index(letter) + {"#": 1, "b": -1, "": 0}[accidental] + 12 * (int(octave) - 5)
+    step = "C D EF G A B".index(letter) + {"#": 1, "b": -1, "": 0}[accidental]
+    return step + 12 * (int(octave) - 5)
 
 
 def _hertz(text):
@@ -101,7 +102,13 @@ _HZ = _curve(_hertz)
 SOURCES = {
     "tone": {"hz": _HZ, **dict.fromkeys(("partials", "ratios", "ring"), _list(_number))},
     "noise": {"hz": _HZ, "width": _positive},
-    "engine": {"hz": _HZ, "beat": _list(_number), "body": _list(_hertz), "rasp": _number},
+    "engine": {
+        "hz": _HZ,
+        "beat": _list(_number),
+        "body": _list(_hertz),
+        "rasp": _number,
+        "hum": _number,
+    },
     "voice": {"hz": _HZ, "f1": _HZ, "f2": _HZ},
 }
 

@@ -7,28 +7,26 @@ import re
 import tempfile
 from pathlib import Path
 
-import audio
 from jobs import BakeError, Job
 from recipes import read_recipes
+from voices import CEILING_DB, LOUDNESS_DB, SILENCE_DB, _amplitude, _run, loudness
 
 FOLDER = "content/sound"
 LIBRARY = "instruments.sfx"
 SOUNDFONT = Path("/usr/share/sounds/sf2/FluidR3_GM.sf2")
 
-EFFECT_DB = audio.VOICE_DB - 4
-MUSIC_DB = audio.VOICE_DB - 12
+EFFECT_DB = LOUDNESS_DB - 4
+MUSIC_DB = LOUDNESS_DB - 12
 MUSIC_RATE = 44100
 QUALITY = 2
 
 
 def jobs(root):
     folder = root / FOLDER
-    tunes = [
-        Job(path, bake_tune, inputs=(SOUNDFONT,), tools=("sounds.py", "audio.py"))
-        for path in sorted(folder.glob("music/*.abc"))
-    ]
-    tools = ("sounds.py", "audio.py", "recipes.py", "synthesiser.py")
-    return tunes + [Job(path, bake_effects, tools=tools) for path in sorted(folder.glob("effects/*.sfx"))]
+    tools = ("sounds.py", "recipes.py", "synthesiser.py", "voices.py")
+    scores, recipes = sorted(folder.glob("music/*.abc")), sorted(folder.glob("effects/*.sfx"))
+    tunes = [Job(path, bake_tune, inputs=(SOUNDFONT,), tools=tools) for path in scores]
+    return tunes + [Job(path, bake_effects, tools=tools) for path in recipes]
 
 
 def bake_effects(work):
@@ -48,11 +46,13 @@ def bake_effects(work):
 def bake_tune(work):
     import numpy as np
 
+    from synthesiser import fold
+
     score = work.read(work.source).decode()
     size = round(_length(score) * MUSIC_RATE)
     with tempfile.TemporaryDirectory() as folder:
         midi, raw = f"{folder}/tune.mid", f"{folder}/tune.raw"
-        report = audio.run(["abc2midi", work.source, "-o", midi]).decode()
+        report = _run(["abc2midi", work.source, "-o", midi]).decode()
         if complaint := re.search("(Error|Warning).*", report):
             raise BakeError(complaint[0])
         settings = (
@@ -64,10 +64,10 @@ def bake_tune(work):
         )
         options = [word for setting in settings for word in ("-o", setting)]
         output = ["-r", str(MUSIC_RATE), "-T", "raw", "-O", "float", "-E", "little", "-F", raw]
-        audio.run(["fluidsynth", "-n", "-i", "-q", *options, *output, SOUNDFONT, midi])
+        _run(["fluidsynth", "-n", "-i", "-q", *options, *output, SOUNDFONT, midi])
         samples = np.fromfile(raw, "<f4").reshape(-1, 2)
     # What still rings after the last bar is heard under the first.
-    _export(work, work.source.stem, audio.fold(samples, size), MUSIC_RATE, MUSIC_DB)
+    _export(work, work.source.stem, fold(samples, size), MUSIC_RATE, MUSIC_DB)
 
 
 def _length(score):
@@ -85,11 +85,17 @@ def _length(score):
 
 
 def _export(work, name, samples, rate, decibels):
-    try:
-        mono = samples.reshape(len(samples), -1).mean(1)
-        if abs(mono).max() < audio.amplitude(audio.SILENCE_DB):
-            raise BakeError("the sound is silent")
-        samples = samples * audio.amplitude(decibels) / audio.loudness(mono, rate)
-        work.write(f"sfx/{name}.ogg", audio.encode(samples, rate, QUALITY))
-    except BakeError as error:
-        raise BakeError(f"{name}: {error}") from None
+    """Writes the samples, which have a column for each channel unless they are mono."""
+    import numpy as np
+
+    mono = samples.reshape(len(samples), -1).mean(1)
+    if abs(mono).max() < _amplitude(SILENCE_DB):
+        raise BakeError(f"{name} is silent")
+    samples = samples * _amplitude(decibels) / loudness(mono, rate)
+    pcm = (samples.clip(-1, 1) * 32767).round().astype("<i2").tobytes()
+    layout = ["--raw", f"--raw-chan={samples[0].size}", f"--raw-rate={rate}"]
+    ogg = _run(["oggenc", "--quiet", *layout, "--serial=1", f"--quality={QUALITY}", "-"], pcm)
+    heard = np.frombuffer(_run(["oggdec", "--quiet", "--raw", "--output", "-", "-"], ogg), "<i2")
+    if abs(heard / 32768).max() > _amplitude(CEILING_DB):
+        raise BakeError(f"{name} is clipped: lower its db, or that of its loudest layer")
+    work.write(f"sfx/{name}.ogg", ogg)

@@ -9,7 +9,7 @@ from dataclasses import dataclass, replace
 
 import numpy as np
 
-from audio import amplitude, fold, loudness
+from voices import _amplitude, loudness
 
 RATE = 32000
 HIGHEST_HZ = 9000  # partials fade away below this
@@ -77,6 +77,23 @@ def _ramp(size, seconds):
     return np.sin(np.minimum(1, np.arange(size) / _samples(seconds)) * np.pi / 2) ** 2
 
 
+def fold(samples, size):
+    """Makes a loop of the given size: whatever sounds past its end is added to its start."""
+    loop = np.zeros((size, *samples.shape[1:]))
+    for start in range(0, len(samples), size):
+        part = samples[start : start + size]
+        loop[: len(part)] += part
+    return loop
+
+
+def _add(mix, samples, start, looped):
+    """What does not fit is cut off, unless the mix is a loop."""
+    room = len(mix) - start
+    mix[start : start + len(samples)] += samples[:room]
+    if looped and len(samples) > room:
+        mix += fold(samples[room:], len(mix))
+
+
 def _convolve(samples, response, looped):
     size = len(samples) + len(response)
     fast = 1 << size.bit_length()
@@ -120,22 +137,26 @@ def _noise(span, hz, width=1.5, **_):
     return _band(span, span.hertz(hz), width)
 
 
-def _engine(span, hz, beat=(1,), body=(200,), rasp=0.3, **_):
-    """Every firing rings the body's resonances and lets out a puff of exhaust."""
-    firings = np.floor(span.turns(span.hertz(hz), len(beat))).astype(int)
-    places = np.flatnonzero(np.diff(firings, prepend=-1))
-    pulses = np.zeros(span.size)
-    pulses[places] = np.resize(beat, len(places)) * span.random.uniform(0.85, 1.15, len(places))
+def _engine(span, hz, beat=(1,), body=(200,), rasp=0.3, hum=0, **_):
+    """Every firing rings the body and lets out a puff of exhaust. Revs raise it, and add a hum."""
+    turns = span.turns(span.hertz(hz), len(beat))
+    places = np.flatnonzero(np.diff(np.floor(turns), prepend=-1))
+    strengths = np.resize(beat, len(places)) * span.random.uniform(0.85, 1.15, len(places))
+    brightness = 2 ** (span.pitch / 36)
     seconds = np.arange(_samples(0.12)) / RATE
     onset = _ramp(len(seconds), 0.002)
-    knock = sum(
-        np.sin(2 * np.pi * hertz * seconds) * _dying(seconds, 14 / hertz) * 0.85**index
-        for index, hertz in enumerate(body)
-    )
-    puffs = _convolve(pulses, onset * _dying(seconds, 0.06), span.looped)
-    exhaust = puffs * _band(span, body[-1] * 2 ** (span.pitch / 36), 1.8)
-    samples = _unit(_convolve(pulses, onset * knock, span.looped)) + rasp * _unit(exhaust)
-    return samples * 2 ** (span.pitch / 48)
+    knocks, puffs = np.zeros((2, span.size))
+    for place, strength in zip(places, strengths):
+        knock = sum(
+            np.sin(2 * np.pi * hertz * seconds) * _dying(seconds, 14 / hertz)
+            for hertz in np.multiply(body, brightness[place])
+        )
+        _add(knocks, strength * onset * knock, place, span.looped)
+        _add(puffs, strength * onset * _dying(seconds, 0.06), place, span.looped)
+    exhaust = puffs * _band(span, body[-1] * brightness, 1.8)
+    drone = sum(np.sin(2 * np.pi * 4 * number * turns) / number**0.7 for number in range(1, 7))
+    drone *= hum * np.clip(span.pitch / 12, 0, 1) * (1 + 0.4 * np.sin(2 * np.pi * turns))
+    return (_unit(knocks) + rasp * _unit(exhaust) + drone) * 2 ** (span.pitch / 48)
 
 
 def _voice(span, hz, f1=(None, [800]), f2=(None, [1400]), **_):
@@ -147,7 +168,8 @@ def _voice(span, hz, f1=(None, [800]), f2=(None, [1400]), **_):
     for number in range(1, int(4500 / hertz.min()) + 2):
         partial = number * hertz
         gain = sum(weight / (1 + (np.log2(partial / at) / 0.3) ** 2) for at, weight in formants)
-        samples += np.sin(number * phase) * (gain + 0.15 / number) / (number**0.5 + (partial / 2800) ** 6)
+        gain = (gain + 0.15 / number) / (number**0.5 + (partial / 2800) ** 6)
+        samples += np.sin(number * phase) * gain
     return samples
 
 
@@ -155,14 +177,6 @@ _SOURCES = {"tone": _tone, "noise": _noise, "engine": _engine, "voice": _voice}
 
 
 # Layers
-
-
-def _add(mix, samples, start, looped):
-    placed = np.pad(samples, (start, 0))
-    if looped:
-        mix += fold(placed, len(mix))
-    else:
-        mix[: len(placed)] += placed[: len(mix)]
 
 
 def _scatter(instrument, span, settings, library):
@@ -207,7 +221,7 @@ def _play(layer, span, library):
         samples *= _ramp(span.size, settings.get("attack", 0.002))
         samples *= _ramp(span.size, settings.get("release", 0.015))[::-1]
     shape = span.follow(settings.get("shape", (None, [1])))
-    return _unit(samples) * shape * amplitude(settings.get("db", 0))
+    return _unit(samples) * shape * _amplitude(settings.get("db", 0))
 
 
 def _strokes(layer):
@@ -257,6 +271,6 @@ def render(recipe, library):
     gains = hertz**4 / (hertz**4 + 65**4) / (1 + (hertz / HIGHEST_HZ) ** 4)
     samples = np.fft.irfft(np.fft.rfft(samples) * gains, len(samples))
     if not looped:
-        samples *= _ramp(len(samples), 0.001)
-        samples *= _ramp(len(samples), recipe.settings.get("fade", min(0.15, recipe.length / 4)))[::-1]
+        fade = recipe.settings.get("fade", min(0.15, recipe.length / 4))
+        samples *= _ramp(len(samples), 0.001) * _ramp(len(samples), fade)[::-1]
     return samples
