@@ -6,6 +6,7 @@
 #include "frame/swap_room.h"
 #include "frame/touch.h"
 #include "frame/view.h"
+#include "screens/pause_buttons.h"
 
 namespace orbit {
 namespace {
@@ -25,6 +26,7 @@ void lay_out_basics() {
 /// What every mini-game that can be paused has.
 void lay_out_game() {
     lay_out_basics();
+    place<PauseBtn>();
 }
 
 void lay_out_start() {
@@ -81,6 +83,7 @@ void lay_out_photo_game() {
 
 void lay_out_parade() {
     lay_out_basics();
+    world().create<pHome>({950, 70}, -1000);
 }
 
 /// A set of stages, a bit each.

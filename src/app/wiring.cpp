@@ -2,11 +2,16 @@
 
 #include "frame/helpers.h"
 #include "scenes/win_end.h"
+#include "screens/btn.h"
 
 namespace orbit {
 
 Wiring make_wiring() {
     Wiring wiring;
+
+    wiring.button_frozen = [] {
+        return world().first<btn>([](const btn& button) { return button.btn_frozen; }) != nullptr;
+    };
 
     wiring.show_stage_complete = [] { instance_create<win_end>(room_centre); };
     wiring.stage_complete_showing = [] { return world().exists<win_end>(); };

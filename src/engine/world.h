@@ -63,6 +63,8 @@ public:
     void add_room(int number, RoomPlan plan) { rooms_[number] = std::move(plan); }
     /// The change is made once the event being delivered has reached every instance.
     void go_to(int number) { next_room_ = number; }
+    /// Calls off a change that has been asked for.
+    void stay() { next_room_.reset(); }
     /// Builds the current room afresh.
     void restart_room();
     [[nodiscard]] int room() const { return room_; }

@@ -42,16 +42,16 @@ std::string name_of(Sfx sound) {
     return "";
 }
 
-Sound snd(const std::string& name, Play play, int priority, Session session) {
+Sound snd(const std::string& name, Repeat repeat, int priority, Session session) {
     const bool is_music = equals_to_oneof(name, name_of(Sfx::menu_snd), name_of(Sfx::actions_snd));
     if (!game().sound || (is_music && !game().music)) return {};
-    const Sound sound = audio().play(name, play == Play::loop, priority);
+    const Sound sound = audio().play(name, repeat == Repeat::loop, priority);
     if (session == Session::join && sound.playing()) ss_add(sound);
     return sound;
 }
 
-Sound snd(Sfx sound, Play play, int priority) {
-    return snd(name_of(sound), play, priority);
+Sound snd(Sfx sound, Repeat repeat, int priority) {
+    return snd(name_of(sound), repeat, priority);
 }
 
 bool is_playing(Sfx sound) {
@@ -63,7 +63,7 @@ void stop_sound(Sfx sound) {
 }
 
 void keep_music_playing(Sfx music) {
-    if (!is_playing(music)) snd(music, Play::loop, music_priority);
+    if (!is_playing(music)) snd(music, Repeat::loop, music_priority);
 }
 
 void ss_start() {

@@ -38,16 +38,16 @@ enum class Sfx {
 /// The asset's name; empty for a number that names none.
 std::string name_of(Sfx sound);
 
-enum class Play { once, loop };
+enum class Repeat { once, loop };
 enum class Session { join, stay_out };
 inline constexpr int effect_priority = 10;
 inline constexpr int music_priority = 1;
 
 /// Starts an effect or a music loop, if the switches allow it, as part of the sound session. An
 /// unknown name plays nothing and is noted on the debug console.
-Sound snd(const std::string& name, Play play = Play::once, int priority = effect_priority,
+Sound snd(const std::string& name, Repeat repeat = Repeat::once, int priority = effect_priority,
           Session session = Session::join);
-Sound snd(Sfx sound, Play play = Play::once, int priority = effect_priority);
+Sound snd(Sfx sound, Repeat repeat = Repeat::once, int priority = effect_priority);
 
 bool is_playing(Sfx sound);
 /// Stops every playing instance of it.

@@ -24,6 +24,8 @@ constexpr Shader shd_hrz_blur{
 void room_goto_ext(Room to, Transition transition, CachedSprites sprites) {
     game().room_pre = room();
     game().room_next_ = to;
+    // A pause that was asked for in this same event has lost the race.
+    world().set_room_persistent(false);
     if (sprites == CachedSprites::free) FreeRes();
     room_goto(to);
     auto& swap = instance_create<swap_room>({0, 0});

@@ -56,7 +56,8 @@ bool mtObj::is_under(Vec2 point) const {
 }
 
 void mtObj::resume_after_pause() {
-    if (!mt_devId_p || finger(*mt_devId_p).down) return;
+    // A finger of that number that is down now is another touch: the one that ended the pause.
+    if (!mt_devId_p) return;
     mt_over = false;
     lift_finger(*this);
 }

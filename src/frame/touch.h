@@ -29,7 +29,7 @@ public:
 
     [[nodiscard]] bool is_under(Vec2 point) const;
 
-    /// Play goes on after the pause menu: lets go of a finger that was lifted in the meantime.
+    /// Play goes on after the pause menu: lets go of the finger that it held.
     virtual void resume_after_pause();
 };
 

@@ -4,6 +4,7 @@
 #include "frame/mediation.h"
 #include "frame/sound.h"
 #include "frame/stages.h"
+#include "screens/pause.h"
 
 namespace orbit {
 namespace {
@@ -14,6 +15,7 @@ constexpr double longest_wait = seconds(10);
 }  // namespace
 
 void win_end::on_create() {
+    world().destroy_all<pause>();
     depth = -2000;
     picture_ = runtime().sprites.load("UI/win_end/wash_screen.json");
     set_sprite(picture_);
