@@ -6,6 +6,7 @@
 #include "frame/swap_room.h"
 #include "frame/touch.h"
 #include "frame/view.h"
+#include "puzzles/puzzle_room.h"
 #include "screens/pause_buttons.h"
 
 namespace orbit {
@@ -115,7 +116,7 @@ constexpr RoomRow rooms[] = {
     {Room::rm_menu, "rm_menu", lay_out_menu},
     {Room::rm_pause, "rm_pause", lay_out_pause},
     {Room::rm_parental, "rm_parental", lay_out_parents_corner},
-    {Room::rm_puzzle, "rm_puzzle", lay_out_game},
+    {Room::rm_puzzle, "rm_puzzle", lay_out_game, start_puzzle_room},
     {Room::rm_wash, "rm_wash", lay_out_wash, nullptr, fuelled_stages | stages(9)},
     {Room::rm_action_lvl, "rm_action_lvl", lay_out_game},
     {Room::rm_gas, "rm_gas", lay_out_fuel_station, nullptr, fuelled_stages},

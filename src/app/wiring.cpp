@@ -1,6 +1,7 @@
 #include "app/wiring.h"
 
 #include "frame/helpers.h"
+#include "puzzles/pult.h"
 #include "scenes/win_end.h"
 #include "screens/btn.h"
 
@@ -15,6 +16,8 @@ Wiring make_wiring() {
 
     wiring.show_stage_complete = [] { instance_create<win_end>(room_centre); };
     wiring.stage_complete_showing = [] { return world().exists<win_end>(); };
+
+    wiring.food_warming = [] { return world().exists<pult>(); };
 
     return wiring;
 }
