@@ -6,7 +6,11 @@
 #include "frame/swap_room.h"
 #include "frame/touch.h"
 #include "frame/view.h"
+#include "missions/photo_controller.h"
+#include "missions/rocket_control.h"
 #include "puzzles/puzzle_room.h"
+#include "scenes/action_controll.h"
+#include "scenes/parad_controller.h"
 #include "screens/pause_buttons.h"
 
 namespace orbit {
@@ -76,15 +80,18 @@ void lay_out_vacuum_game() {
 
 void lay_out_rocket_course() {
     lay_out_game();
+    place<rocket_control>();
 }
 
 void lay_out_photo_game() {
     lay_out_game();
+    place<photo_controller>();
 }
 
 void lay_out_parade() {
     lay_out_basics();
     world().create<pHome>({950, 70}, -1000);
+    place<parad_controller>();
 }
 
 /// A set of stages, a bit each.
@@ -118,7 +125,7 @@ constexpr RoomRow rooms[] = {
     {Room::rm_parental, "rm_parental", lay_out_parents_corner},
     {Room::rm_puzzle, "rm_puzzle", lay_out_game, start_puzzle_room},
     {Room::rm_wash, "rm_wash", lay_out_wash, nullptr, fuelled_stages | stages(9)},
-    {Room::rm_action_lvl, "rm_action_lvl", lay_out_game},
+    {Room::rm_action_lvl, "rm_action_lvl", lay_out_game, start_cartoon_room},
     {Room::rm_gas, "rm_gas", lay_out_fuel_station, nullptr, fuelled_stages},
     {Room::rm_menu_dev, "rm_menu_dev", lay_out_developer_menu},
     {Room::rm_pistol, "rm_pistol", lay_out_pistol_game, nullptr, fuelled_stages},

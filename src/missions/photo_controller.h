@@ -1,0 +1,91 @@
+#pragma once
+
+#include "frame/fsnd.h"
+#include "frame/hint_hand.h"
+#include "frame/touch.h"
+
+namespace orbit {
+
+class photo_camera;
+
+/// The photo game: three views, and a photo of each at a press on the camera button. It and the
+/// button live as long as the room.
+class photo_controller : public Instance {
+public:
+    enum TimerNumber { hint = 0 };
+
+    /// The number of the next photo, from 1.
+    int cur_photo = 1;
+    /// The moment of the picture has come.
+    bool make_photo = false;
+    /// The hint timer is not to be set again yet.
+    bool busy = false;
+    Phrase snd_foto;
+
+    void on_create() override;
+    void on_timer(int) override;
+    void step() override;
+    void key_held(Key key) override;
+
+    /// Takes the picture if its moment has come and the last one has gone.
+    void take_picture();
+    [[nodiscard]] photo_camera& camera() const;
+
+private:
+    void show_scene();
+    void create_viewfinder();
+
+    Ref<photo_camera> camera_;
+    bool left_ = false;
+};
+
+/// The camera button.
+class photo_camera : public mtObj {
+public:
+    explicit photo_camera(photo_controller& controller) : controller_(controller) {}
+
+    /// It has been pressed and its picture not yet taken.
+    bool md = false;
+    /// The tutorial has just taken a photo.
+    bool anl_photo = false;
+    bool block_camera = false;
+
+    void on_create() override;
+    void press() override;
+    /// Wherever the finger has slid to, or the hints would stop for good.
+    void global_release() override { controller_.busy = false; }
+
+private:
+    photo_controller& controller_;
+};
+
+/// The viewfinder, or the flash.
+class photo_interface : public Instance {
+public:
+    explicit photo_interface(photo_controller& controller) : controller_(controller) {}
+
+    /// It is fading out.
+    bool vspishka = false;
+
+    void step() override;
+
+private:
+    photo_controller& controller_;
+};
+
+/// The hand that presses the camera button. The tutorial's takes the first photo itself.
+class photo_helper : public HintHand {
+public:
+    explicit photo_helper(photo_controller& controller) : controller_(controller) {}
+
+    bool first_help = false;
+
+    void on_create() override;
+    void step() override;
+    void on_timer(int) override { destroy(); }
+
+private:
+    photo_controller& controller_;
+};
+
+}  // namespace orbit

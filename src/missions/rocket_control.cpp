@@ -1,0 +1,148 @@
+#include "missions/rocket_control.h"
+
+#include "frame/helpers.h"
+#include "frame/sprites.h"
+#include "frame/view.h"
+#include "missions/rocket.h"
+#include "missions/rocket_swipe_mask.h"
+#include "missions/rocket_ts.h"
+
+namespace orbit {
+namespace {
+
+constexpr int ring_size = 120;
+constexpr int pointer_count = 3;
+constexpr double lock_distance = 10;
+constexpr double hint_swipe_length = 400;
+
+}  // namespace
+
+void arrows::on_create() {
+    set_sprite(loadSprite(std::string(course_folder) + "arrow.png", "spr_arrow"));
+    set_scale(0.3);
+}
+
+void arrows::step() {
+    if (!is_pointer) return;
+    const rocket& module = course_.module();
+    set_position(module.position() +
+                 polar(glm::distance(position(), module.position()), module.angle + 90));
+    angle = module.angle;
+    const arrows* target = parent_pointer.get();
+    if (course_.busy || !target || glm::distance(position(), target->position()) > lock_distance)
+        return;
+    course_.busy = true;
+    course_.catcher().md = false;
+}
+
+void rocket_control::on_create() {
+    auto_tutor = !game().setting.flag("tutor_rocket");
+    catcher_ = instance_create<rocket_swipe_mask>({0, 0}, *this);
+    module_info = get_module();
+    module_ = instance_create<rocket>(module_info.pos, *this);
+    build_ring();
+    const Vec2 below_view(view().left + std::trunc(view().width() / 2), std::ceil(view().bottom));
+    panel_ = world().create<rocket_ts>(below_view, module().depth - 1, *this);
+    snd_rocket = snd_lfplay(get_rocket_snd());
+    timer[hint].start(auto_tutor ? seconds(snd_rocket.length() + 1) : hint_delay());
+    place().send("enter");
+}
+
+arrows& rocket_control::create_arrow(Vec2 position, double arrow_angle, double arrow_alpha) {
+    auto& arrow = instance_create<arrows>(position, *this);
+    arrow.angle = arrow_angle;
+    arrow.alpha = arrow_alpha;
+    return arrow;
+}
+
+void rocket_control::build_ring() {
+    const Vec2 centre = module_info.arrow_circle_centr;
+    const double radius = glm::distance(centre, module().position());
+    for (int i = 0; i < ring_size; ++i) {
+        const double direction = 90 + i * module_info.arrow_dir_step;
+        trajectory_arrows.emplace_back(
+            create_arrow(centre + polar(radius, direction), direction - 170, 0.3));
+    }
+    const Ref<arrows> nearest = *world().nearest<arrows>(module_info.pointer);
+    arrow_nearest = std::find(trajectory_arrows.begin(), trajectory_arrows.end(), nearest) -
+                    trajectory_arrows.begin();
+    for (int i = 0; i < pointer_count; ++i) {
+        arrows& original = *trajectory_arrows.at(arrow_nearest + i).get();
+        arrows& pointer = create_arrow(original.position(), original.angle, 0.7);
+        pointer.parent_pointer = original;
+        pointer.is_pointer = true;
+    }
+}
+
+void rocket_control::on_timer(int) {
+    timer[hint].start(hint_delay());
+    help = module().angle > 0 ? Swipe::right : Swipe::left;
+    const Vec2 offset(-static_cast<int>(help) * hint_swipe_length / 2, 200);
+    instance_create<rocket_helper>(module().position() + offset, *this);
+}
+
+void rocket_control::key_pressed(Key key) {
+    if (key == Key::ctrl) world().restart_room();
+    if (key == Key::shift) {
+        const Vec2 pointer = runtime().input.pointer();
+        sd(to_text(pointer.x) + " " + to_text(pointer.y));
+    }
+}
+
+rocket& rocket_control::module() const {
+    return *module_.get();
+}
+
+rocket_swipe_mask& rocket_control::catcher() const {
+    return *catcher_.get();
+}
+
+void rocket_control::animate_panel(const std::string& animation) const {
+    if (rocket_ts* panel = panel_.get()) panel->set_animation(animation);
+}
+
+bool rocket_control::panel_shows(std::string_view animation) const {
+    return panel_ && panel_.get()->animation() == animation;
+}
+
+bool rocket_control::panel_exists() const {
+    return bool(panel_);
+}
+
+void rocket_helper::on_create() {
+    HintHand::on_create();
+    set_scale(0.5);
+    timer[start_swiping].start(15);
+    const std::string side = course_.help == Swipe::left ? "left" : "right";
+    if (course_.auto_tutor) {
+        snd_lfplay("ph_auto_light_tutor_control_" + side);
+        return;
+    }
+    snd_lfplay(one_of("ph_help_control_" + side + "_", 2));
+    rocket_control::place().send_once("first_entrance_hint", "first_entrance_hint_rocket");
+}
+
+void rocket_helper::on_timer(int number) {
+    if (number == start_swiping) {
+        set_pressing(true);
+        return move_straight({x + static_cast<int>(course_.help) * hint_swipe_length, y}, 10);
+    }
+    if (std::exchange(course_.auto_tutor, false)) {
+        rocket_control::place().send("tutorial_action");
+        course_.module().anl_after_auto = true;
+    }
+    help_end = true;
+    course_.catcher().swipe = Swipe::none;
+}
+
+void rocket_helper::path_end() {
+    if (course_.auto_tutor) course_.catcher().swipe = course_.help;
+    timer[stop_steering].start(20);
+}
+
+void rocket_helper::step() {
+    if (help_end) alpha -= 0.05;
+    if (course_.catcher().md || at_most(alpha, 0)) destroy();
+}
+
+}  // namespace orbit

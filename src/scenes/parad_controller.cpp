@@ -1,0 +1,159 @@
+#include "scenes/parad_controller.h"
+
+#include "frame/analytics.h"
+#include "frame/helpers.h"
+#include "frame/sound.h"
+#include "frame/sprites.h"
+#include "frame/stages.h"
+#include "screens/pause_buttons.h"
+
+namespace orbit {
+namespace {
+
+constexpr double parade_speed = 3;
+constexpr double middle_line = room_centre_whole.y;
+constexpr double entry_x = -250;
+constexpr double exit_x = room_width + 200;
+constexpr double balloon_depth = -100;
+constexpr double bob_reach = 10;
+constexpr double bob_speed = 0.5;
+
+Place place() {
+    return Place::level("_parade");
+}
+
+}  // namespace
+
+std::vector<std::string> transport_sequence() {
+    return {"g1_concrete_mixer", "g2_truck_crane",    "g4_truck_blue", "r1_rocket_proton",
+            "g6_huge_truck",     "r2_rocket_shuttle", "g8_transfer",   "r3_rocket_souz"};
+}
+
+void transport::on_create() {
+    constexpr int start_spinning = 0;
+    move_straight({exit_x, y}, parade_speed);
+    timer[start_spinning].start(chance().whole(1, 30));
+}
+
+void transport::on_timer(int) {
+    dir_rotate = chance().choose({-0.3, 0.3});
+}
+
+void parad_controller::on_create() {
+    track_back_key = true;
+    timer[next_vehicle].start(15);
+    timer[hint].start(hint_delay());
+    place().send("enter");
+}
+
+void parad_controller::on_timer(int number) {
+    if (number == next_vehicle) send_in_vehicle();
+    if (number == hint) give_hint();
+}
+
+void parad_controller::send_in_vehicle() {
+    is_ts_exist = true;
+    const std::vector<std::string> names = transport_sequence();
+    const std::string& name = names[ts_idd_arr.size()];
+    auto& vehicle = instance_create<transport>({entry_x, middle_line});
+    vehicle.is_rocket = is_rocket_name(name);
+    vehicle.set_sprite(loadSprite("garage/" + name + ".json", "spr_" + name));
+    vehicle.set_scale(vehicle.is_rocket ? 0.45 : 0.3);
+    vehicle.set_animation("parad_space");
+
+    if (const transport* ahead = ts_idd_arr.empty() ? nullptr : ts_idd_arr.back().get()) {
+        const double between = ahead->x - std::trunc(std::abs(ahead->x - vehicle.x) / 2);
+        instance_create<ballon>({between, middle_line}, *this, ballon_ind++);
+    }
+    ts_idd_arr.emplace_back(vehicle);
+    if (ts_idd_arr.size() < names.size()) timer[next_vehicle].start(seconds(4));
+}
+
+void parad_controller::give_hint() {
+    ballon* target =
+        world().first<ballon>([](const ballon& each) { return each.x > 0 && each.x < room_width; });
+    if (!target) return;
+    instance_create<parad_help>(target->position(), *this, *target);
+    timer[hint].start(hint_delay());
+}
+
+void parad_controller::step() {
+    if (is_ts_exist && !world().exists<transport>()) finish();
+}
+
+void parad_controller::finish() {
+    is_ts_exist = false;
+    place().send("exit");
+    advance_stage();
+}
+
+void parad_controller::back_key() {
+    // The stage-complete screen is the one way on from here, as it is in every other room.
+    if (game().wiring.stage_complete_showing()) return;
+    for (pHome& home : world().all<pHome>()) home.user_event(btn::action);
+}
+
+void ballon::on_create() {
+    depth = balloon_depth;
+    const std::string look = chance().choose({"peniatta_pink", "peniatta_star", "peniatta_sun"});
+    set_sprite(loadSprite("minigames/parad/" + look + ".json", "spr_peniata_" + look));
+    set_animation("idle");
+    set_scale(0.7);
+    mask = builtin_mask("spr_gear", {200, 200});
+    drift_ = chance().choose({-bob_speed, bob_speed});
+}
+
+void ballon::step() {
+    x += parade_speed;
+    if (equal(y, middle_line - bob_reach)) drift_ = bob_speed;
+    if (equal(y, middle_line + bob_reach)) drift_ = -bob_speed;
+    y += drift_;
+}
+
+void ballon::press() {
+    if (std::exchange(md, true)) return;
+    controller_.timer[parad_controller::hint].stop();
+    world().destroy_all<parad_help>();
+    set_animation("action");
+    snd(Sfx::balloon_burst);
+    place().send("tap_clapper+" + to_text(ind));
+    if (std::exchange(controller_.anl_parad, false)) place().send("after_tutorial_success");
+}
+
+void ballon::animation_end() {
+    if (animation() != "action") return;
+    destroy();
+    controller_.timer[parad_controller::hint].start(hint_delay());
+}
+
+void parad_help::on_create() {
+    HintHand::on_create();
+    set_scale(0.7);
+    depth = balloon_depth - 1;
+    timer[start_pressing].start(15);
+    if (controller_.tap_cnt > 0)
+        place().send_once("first_entrance_hint", "first_entrance_hint_parad");
+}
+
+void parad_help::on_timer(int number) {
+    if (number == start_pressing) tap = true;
+    if (number == leave) destroy();
+}
+
+void parad_help::step() {
+    if (tap && sink_to(0.5)) press_balloon();
+    if (const ballon* target = inst.get()) set_position(target->position());
+}
+
+void parad_help::press_balloon() {
+    tap = false;
+    if (ballon* target = inst.get(); target && controller_.tap_cnt == 0) {
+        target->press();
+        controller_.anl_parad = true;
+        place().send("tutorial_action");
+    }
+    ++controller_.tap_cnt;
+    timer[leave].start(seconds(1));
+}
+
+}  // namespace orbit
