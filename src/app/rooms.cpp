@@ -6,6 +6,11 @@
 #include "frame/swap_room.h"
 #include "frame/touch.h"
 #include "frame/view.h"
+#include "fuelling/editing_aids.h"
+#include "fuelling/fuel_controll.h"
+#include "fuelling/fuel_controller.h"
+#include "fuelling/g3_control.h"
+#include "fuelling/station.h"
 #include "missions/photo_controller.h"
 #include "missions/rocket_control.h"
 #include "puzzles/puzzle_room.h"
@@ -60,14 +65,20 @@ void lay_out_pause() {
 
 void lay_out_fuel_station() {
     lay_out_game();
+    place<g3_control>();
+    if (!on_windows()) return;
+    place<g3_transform_strip>();
+    place<g3_pointer_dev>({40, 110});
 }
 
 void lay_out_pistol_game() {
     lay_out_game();
+    place<fuel_controll>();
 }
 
 void lay_out_canister_game() {
-    lay_out_basics();
+    lay_out_game();
+    place<fuel_controller>();
 }
 
 void lay_out_wash() {
@@ -126,7 +137,7 @@ constexpr RoomRow rooms[] = {
     {Room::rm_puzzle, "rm_puzzle", lay_out_game, start_puzzle_room},
     {Room::rm_wash, "rm_wash", lay_out_wash, nullptr, fuelled_stages | stages(9)},
     {Room::rm_action_lvl, "rm_action_lvl", lay_out_game, start_cartoon_room},
-    {Room::rm_gas, "rm_gas", lay_out_fuel_station, nullptr, fuelled_stages},
+    {Room::rm_gas, "rm_gas", lay_out_fuel_station, lower_short_view, fuelled_stages},
     {Room::rm_menu_dev, "rm_menu_dev", lay_out_developer_menu},
     {Room::rm_pistol, "rm_pistol", lay_out_pistol_game, nullptr, fuelled_stages},
 };
