@@ -2,6 +2,7 @@
 
 #include "frame/bg.h"
 #include "frame/helpers.h"
+#include "frame/sprites.h"
 #include "frame/start.h"
 #include "frame/swap_room.h"
 #include "frame/touch.h"
@@ -16,10 +17,19 @@
 #include "puzzles/puzzle_room.h"
 #include "scenes/action_controll.h"
 #include "scenes/parad_controller.h"
+#include "screens/dev_menu.h"
+#include "screens/gated_buttons.h"
+#include "screens/lang_buttons.h"
+#include "screens/lang_control.h"
+#include "screens/menu_carousel.h"
 #include "screens/pause_buttons.h"
+#include "screens/sound_switches.h"
+#include "screens/store_buttons.h"
 
 namespace orbit {
 namespace {
+
+constexpr Vec2 top_left_button{66, 64};
 
 /// Puts an instance into the room's layout.
 template <class T>
@@ -45,18 +55,33 @@ void lay_out_start() {
 
 void lay_out_language_room() {
     lay_out_basics();
+    place<btn_loc_back>(top_left_button);
+    place<lang_control>();
 }
 
 void lay_out_menu() {
     lay_out_basics();
+    place<menu_carousel>();
+    place<btnParental>(top_left_button);
+    place<lang_menu>();
+    place<btnSound>({62, 518}).set_scale(0.65);
+    place<btnMusic>({152, 518}).set_scale(0.65);
+    place<btn_dev>({930, 525});
 }
 
 void lay_out_parents_corner() {
     lay_out_basics();
+    create_obj_sprite("spr_parental_panel", "menu/parental/panel.png", {512, 300}, 0);
+    place<btnSound>({400, 215});
+    place<btnMusic>({624, 215});
+    place<rate_it>({372, 380});
+    place<btnOther>({652, 380});
+    place<btnBackParental>(top_left_button);
 }
 
 void lay_out_developer_menu() {
     lay_out_basics();
+    place<dev_control>();
 }
 
 void lay_out_pause() {
@@ -128,10 +153,10 @@ constexpr RoomRow rooms[] = {
      stages(3, 4, 7, 9)},
     {Room::rm_cleaner, "rm_cleaner", lay_out_vacuum_game},
     {Room::rm_photos, "rm_photos", lay_out_photo_game, nullptr, stages(4, 7, 11)},
-    {Room::rm_langSel, "rm_langSel", lay_out_language_room},
+    {Room::rm_langSel, "rm_langSel", lay_out_language_room, report_language_room},
     {Room::rm_canister, "rm_canister", lay_out_canister_game},
     {Room::rm_start, "rm_start", lay_out_start},
-    {Room::rm_menu, "rm_menu", lay_out_menu},
+    {Room::rm_menu, "rm_menu", lay_out_menu, report_main_menu},
     {Room::rm_pause, "rm_pause", lay_out_pause},
     {Room::rm_parental, "rm_parental", lay_out_parents_corner},
     {Room::rm_puzzle, "rm_puzzle", lay_out_game, start_puzzle_room},

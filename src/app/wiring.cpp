@@ -3,13 +3,17 @@
 #include "frame/helpers.h"
 #include "puzzles/pult.h"
 #include "scenes/win_end.h"
-#include "screens/btn.h"
+#include "screens/dlg.h"
+#include "screens/menu_bg.h"
 
 namespace orbit {
 
 Wiring make_wiring() {
     Wiring wiring;
 
+    wiring.open_dialog = open_dialog;
+    wiring.dialog_open = [] { return world().exists<dlg>(); };
+    wiring.create_menu_bg = [](Vec2 place) { instance_create<menu_bg>(place); };
     wiring.button_frozen = [] {
         return world().first<btn>([](const btn& button) { return button.btn_frozen; }) != nullptr;
     };

@@ -13,6 +13,14 @@ void pause_and_push(Play& play) {
 
 }  // namespace
 
+void push(Play& play, btn* button) {
+    if (!button) throw std::runtime_error("there is no such button");
+    const Ref<btn> pushed = *button;
+    const Room before = room();
+    play.tap(button->position(), spare_finger);
+    play.step_until([&] { return room() != before || !pushed || !pushed.get()->btn_frozen; }, 20);
+}
+
 void open_pause(Play& play) {
     push<PauseBtn>(play);
     if (room() != Room::rm_pause) throw std::runtime_error("the pause did not open");

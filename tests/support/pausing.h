@@ -1,5 +1,6 @@
 #pragma once
 
+#include "screens/btn.h"
 #include "support/play.h"
 
 namespace orbit {
@@ -7,13 +8,12 @@ namespace orbit {
 /// A finger that the tests of the games seldom need, so that a piece can be held meanwhile.
 inline constexpr int spare_finger = 4;
 
-/// Taps the oldest instance of a button class and waits until it has acted.
+/// Taps a button and waits until it has acted; throws when there is none.
+void push(Play& play, btn* button);
+/// The same for the oldest instance of a button class.
 template <class Button>
 void push(Play& play) {
-    const Ref<Button> button = Play::the<Button>();
-    const Room before = room();
-    play.tap(button.get()->position(), spare_finger);
-    play.step_until([&] { return room() != before || !button || !button.get()->btn_frozen; }, 20);
+    push(play, &Play::the<Button>());
 }
 
 /// Taps the pause button and waits for the pause room.

@@ -1,0 +1,215 @@
+#include <filesystem>
+
+#include "frame/swap_room.h"
+#include "screens/dialog_parts.h"
+#include "screens/dlg.h"
+#include "screens/gated_buttons.h"
+#include "screens/lang_buttons.h"
+#include "screens/lang_control.h"
+#include "support/menus.h"
+
+namespace orbit {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* toast = "Check your network connection";
+
+class LanguageRoom : public Play {
+protected:
+    void first_launch_on(const std::string& language, bool offline = false) {
+        options.language = language;
+        options.offline = offline;
+        launch();
+        step_until([] { return room() != Room::rm_start; });
+    }
+    void go_there_from_the_menu() {
+        push<lang_menu>(*this);
+        answer_gate(*this);
+        forget();
+    }
+    static btn_lang* button(const std::string& code) {
+        return world().first<btn_lang>([&](const btn_lang& each) { return each.locale == code; });
+    }
+    static Lines grid() {
+        Lines codes;
+        for (const btn_lang& each : world().all<btn_lang>()) codes.push_back(each.locale);
+        return codes;
+    }
+    long toasts() {
+        return std::count_if(log().begin(), log().end(),
+                             [](const std::string& line) { return line.ends_with(toast); });
+    }
+    /// Serves the French pack with one file damaged.
+    void serve_a_bad_pack() {
+        const host::Path sound = options.assets / "../services/sound";
+        fs::create_directories(server.path / "sound");
+        fs::copy(sound / "index.json", server.path / "sound");
+        fs::copy(sound / "fr", server.path / "sound/fr");
+        ASSERT_TRUE(host::replace_file(server.path / "sound/fr/hello.ogg", "noise"));
+        options.addresses.services = Options::file_url(server.path);
+    }
+
+    TempFolder server;
+};
+
+TEST_F(LanguageRoom, AnEnglishDeviceGoesStraightToTheMenuEvenOffline) {
+    first_launch_on("en", true);
+    EXPECT_EQ(room(), Room::rm_menu);
+    EXPECT_EQ(saved("setting.json").text("lang"), "en");
+    EXPECT_EQ(saved("metrica.json").number("first_language_tap"), 0);
+    EXPECT_THAT(phrases(), ElementsAre("hello"));
+}
+
+TEST_F(LanguageRoom, AFrenchDeviceFetchesItsPackAndSpeaksFrench) {
+    first_launch_on("fr");
+    EXPECT_THAT(grid(), IsEmpty());
+    press(Key::back);
+    step_until([] { return the<lang_control>().dl > the<lang_control>().dl_size / 2; });
+    look("download");
+    step_until_room(Room::rm_menu);
+    EXPECT_THAT(actions("language_menu"), ElementsAre("enter", "language_success"));
+    EXPECT_THAT(heard(), Contains("sound/fr/hello.ogg"));
+    EXPECT_EQ(saved("setting.json").text("lang"), "fr");
+    EXPECT_EQ(the<lang_menu>().sprite().name(), "lang/spr_lang_fr.png");
+    press(Key::back);
+    step();
+    EXPECT_THAT(the<dlg_text>().sprite().name(), HasSubstr("quitter"));
+}
+
+TEST_F(LanguageRoom, OfflineItAsksAndOnlyTheDialogsButtonsLeadOn) {
+    first_launch_on("fr", true);
+    step(10);
+    look("offline_first");
+    press(Key::back);
+    tap({20, 300});
+    ASSERT_EQ(open_dialog_name(), "start_lang");
+    EXPECT_FALSE(world().exists<btn_close>());
+
+    for (int i = 0; i < 3; ++i) push_dialog_button(*this, "retry download");
+    EXPECT_EQ(toasts(), 1);
+    step(90);
+    push_dialog_button(*this, "retry download");
+    EXPECT_EQ(toasts(), 2);
+
+    driver().set_offline(false);
+    push_dialog_button(*this, "retry download");
+    EXPECT_EQ(open_dialog_name(), "");
+    step_until_room(Room::rm_menu);
+    EXPECT_EQ(game().current_mod, "fr");
+    EXPECT_THAT(actions("language_menu"),
+                ElementsAre("first_enter", "enter", "first_language_success"));
+}
+
+TEST_F(LanguageRoom, OfflineTheGridIsGreyUntilTheNetworkIsBack) {
+    first_launch_on("de", true);
+    step();
+    push_dialog_button(*this, "select another language");
+    look("offline_grid");
+    const Vec2 flag = button("de")->position() - Vec2(80, 0);
+    const auto grey = [&] {
+        const Colour colour = colour_at(driver().shot(), flag);
+        return std::abs(colour.r - colour.b) < 0.02;
+    };
+    EXPECT_TRUE(grey());
+    push(*this, button("es"));
+    EXPECT_EQ(open_dialog_name(), "no_inet");
+    press(Key::back);
+    driver().set_offline(false);
+    step(150);
+    EXPECT_FALSE(grey());
+
+    push(*this, button("en"));
+    EXPECT_EQ(room(), Room::rm_menu);
+    EXPECT_THAT(actions("language_menu"),
+                ElementsAre("first_enter", "enter", "first_language_tap", "language_tap"));
+}
+
+TEST_F(LanguageRoom, ADeviceLanguageWithoutVoicesLeavesTheChoiceToTheChild) {
+    first_launch_on("sv");
+    ASSERT_EQ(grid().size(), 19);
+    EXPECT_EQ(grid().front(), "en");
+    EXPECT_TRUE(button("en")->blink);
+    EXPECT_EQ(button(grid()[5])->position(), Vec2(390, 170));
+    push<btn_loc_back>(*this);
+    EXPECT_EQ(room(), Room::rm_langSel);
+    look("first_grid");
+}
+
+TEST_F(LanguageRoom, PresentLanguagesComeFirstAndNeedNoNetwork) {
+    first_launch_on("fr");
+    step_until_room(Room::rm_menu);
+    go_there_from_the_menu();
+    push(*this, button("de"));
+    step_until_room(Room::rm_menu);
+
+    driver().set_offline(true);
+    go_there_from_the_menu();
+    const Lines codes = grid();
+    EXPECT_THAT(Lines(codes.begin(), codes.begin() + 3), ElementsAre("de", "fr", "en"));
+    EXPECT_TRUE(button("de")->sel);
+    push(*this, button("de"));
+    EXPECT_THAT(phrases(), IsEmpty());
+    go_there_from_the_menu();
+    push(*this, button("fr"));
+    EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
+}
+
+TEST_F(LanguageRoom, BackCancelsADownloadAndLeavesNothingOfIt) {
+    launch_into_menu(*this);
+    step(60);
+    go_there_from_the_menu();
+    push(*this, button("fr"));
+    step_until([] { return the<lang_control>().download; });
+    press(Key::back);
+    step(100);
+    ASSERT_EQ(room(), Room::rm_langSel);
+    EXPECT_TRUE(button("fr")->download);
+    EXPECT_TRUE(fs::is_empty(options.saves / "sound"));
+    push<btn_loc_back>(*this);
+    EXPECT_EQ(room(), Room::rm_menu);
+    EXPECT_EQ(game().current_mod, "en");
+    EXPECT_THAT(actions("language_menu"),
+                ElementsAre("first_language_tap", "tap_back", "enter", "tap_back"));
+}
+
+TEST_F(LanguageRoom, ADamagedPackChangesNothingAndTheGridComesBackOnce) {
+    serve_a_bad_pack();
+    first_launch_on("fr");
+    step_until([] { return open_dialog_name() == "start_lang"; });
+    step();
+    EXPECT_EQ(toasts(), 1);
+    push_dialog_button(*this, "start en language");
+    EXPECT_EQ(saved("setting.json").text("lang"), "en");
+
+    go_there_from_the_menu();
+    push(*this, button("fr"));
+    step_until([] { return open_dialog_name() == "no_inet"; });
+    world().post({{"id", "remote_assets"}, {"status", "error"}});
+    step();
+    EXPECT_EQ(grid().size(), 19);
+    EXPECT_TRUE(button("fr")->download);
+    EXPECT_EQ(game().current_mod, "en");
+}
+
+TEST_F(LanguageRoom, TheBarShowsTheShareThatHasArrivedAndStaysEmptyWithoutOne) {
+    first_launch_on("fr");
+    game().services.catalogue.cancel();
+    step(12);
+    const auto bar_after = [&](Values::Value arrived, double total) {
+        world().post({{"id", "remote_assets"},
+                      {"status", "download"},
+                      {"downloaded_size", arrived},
+                      {"total_size", total}});
+        const host::Image shot = driver().shot();
+        return std::pair(colour_at(shot, {450, 288}), colour_at(shot, {570, 288}));
+    };
+    const auto empty = bar_after(0.0, 100);
+    const auto half = bar_after(50.0, 100);
+    EXPECT_NE(half.first, empty.first);
+    EXPECT_EQ(half.second, empty.second);
+    EXPECT_EQ(bar_after(50.0, 0), empty);
+    EXPECT_EQ(bar_after("much", 100), empty);
+}
+
+}  // namespace
+}  // namespace orbit
