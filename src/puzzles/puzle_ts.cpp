@@ -27,8 +27,7 @@ void puzle_ts::on_create() {
     draw_lift = !is_rocket_name(transport);
 
     const Sprite contour = cached_sprite("spr_contour");
-    const Box extent = contour.bounds();
-    set_position(glm::min(preferred_place, contour_limit - Vec2(extent.right, extent.bottom)));
+    set_position(glm::min(preferred_place, contour_limit - (contour.size() - contour.origin())));
     set_sprite(get_garage_anim(transport));
     animation_speed = 0;
     const Vec2 origin =

@@ -49,7 +49,9 @@ void PuzzlePart::step() {
 }
 
 void PuzzlePart::end_step() {
-    if (md) keep_in_reach(*this, Box::around(position(), size() * spr_image_scale), b_size_);
+    if (!md) return;
+    // Only what shows counts: a picture's clear margin could keep it from reaching its slot.
+    keep_in_reach(*this, drawn_look().transform()(sprite().bounds()), b_size_);
 }
 
 void PuzzlePart::press() {
@@ -95,7 +97,7 @@ void PuzzlePart::path_end() {
 }
 
 void PuzzlePart::draw(Canvas& canvas) {
-    sprite().draw(canvas, {position(), Vec2(spr_image_scale)});
+    sprite().draw(canvas, drawn_look());
 }
 
 void PuzzlePart::lift(double to_depth) {

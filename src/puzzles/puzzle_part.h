@@ -84,6 +84,7 @@ protected:
     void close_bar();
 
 private:
+    [[nodiscard]] Look drawn_look() const { return {position(), Vec2(spr_image_scale)}; }
     [[nodiscard]] PuzzleSlot* nearest_own_slot() const;
     [[nodiscard]] double distance_to(const Instance& other) const;
     void snap(PuzzleSlot& slot, Vec2 from, double speed);

@@ -79,9 +79,15 @@ class PicturesTest(BakeCase):
             image = self.image(name)
             self.assertEqual(image.size, (120, 120))
             self.assertFalse(any(p[3] and not alpha for p, alpha in zip(image.getdata(), shape)))
-            middle, rim = image.getpixel((60, 60)), image.getpixel((22, 60))
-            self.assertTrue(100 < middle[3] < 220)
-            self.assertLess(sum(rim[:3]), sum(middle[:3]))
+
+    def test_a_hollow_is_a_ghost_of_its_part_inside_a_white_and_a_dark_rim(self):
+        self.svg("a", '<circle r="20" fill="red" data-box="-30 -30 60 60" data-hollow="a.png"/>')
+        self.bake()
+        middle, inner, outer = (self.image("a.png").getpixel((x, 60)) for x in (60, 28, 22))
+        self.assertTrue(100 < middle[3] < 220)
+        self.assertTrue(middle[2] + 50 < middle[0] < 230)
+        self.assertGreater(min(inner), 220)
+        self.assertLess(max(outer[:3]), 120)
 
     def test_faults_are_named(self):
         cases = {

@@ -10,12 +10,14 @@ from jobs import BakeError
 from matrices import numbers
 from raster import DENSITY
 
-# Red, green, blue and opacity.
-HOLLOW_FILL = (255, 238, 196, 0.72)
-HOLLOW_RIM = (86, 92, 138, 0.85)
-CONTOUR_FILL = (104, 134, 184, 0.55)
-CONTOUR_RIM = (74, 100, 152, 0.68)
+# Red, green, blue and opacity. Rims are listed from the inside out.
+HOLLOW_FILL = (168, 182, 232, 0.68)
+HOLLOW_RIMS = (255, 255, 255, 1), (61, 66, 102, 1)
+CONTOUR_FILL = (112, 128, 188, 0.96)
+CONTOUR_RIMS = ((61, 66, 102, 1),)
 RIM_WIDTH = 3  # units
+# How much of a part's own colours shows in its slot, so that a child can match the two.
+HOLLOW_GHOST = 0.55
 
 
 def draw(library, element):
@@ -65,21 +67,28 @@ def _centred(markup, x, y, width, height):
     return raster.render(markup, box, width * DENSITY, height * DENSITY)
 
 
-def _rimmed(pixels, fill, rim):
-    """The shape of the pixels in a flat colour, with a rim along the inside of its edge."""
+def _rimmed(pixels, fill, rims, ghost=0):
+    """The shape of the pixels in a flat colour, with rims along the inside of its edge.
+
+    `ghost` is the share of their own colours in the fill.
+    """
     from scipy import ndimage
 
     # Faint shadows and glows are no part of the shape, and glass is.
     cover = np.clip((pixels[..., 3].astype(np.float32) / 255 - 0.2) / 0.5, 0, 1)
     depth = ndimage.distance_transform_edt(np.pad(cover >= 0.5, 1))[1:-1, 1:-1]
     depth = ndimage.gaussian_filter(depth.astype(np.float32), 1.2)
-    inner = np.clip((depth - RIM_WIDTH * DENSITY) / 1.5 + 0.2, 0, 1)[..., None]
-    fill, rim = (np.float32([b, g, r, 255]) * alpha for r, g, b, alpha in (fill, rim))
-    return ((rim + (fill - rim) * inner) * cover[..., None] + 0.5).astype(np.uint8)
+    fill, *rims = (np.float32([b, g, r, 255]) * alpha for r, g, b, alpha in (fill, *rims))
+    opaque = pixels * (255 / np.maximum(pixels[..., 3:], 1).astype(np.float32))
+    paint = fill + (opaque * (fill[3] / 255) - fill) * ghost
+    for number, rim in enumerate(rims):
+        reach = (len(rims) - number) * RIM_WIDTH * DENSITY
+        paint = rim + (paint - rim) * np.clip((depth - reach) / 1.5 + 0.2, 0, 1)[..., None]
+    return (paint * cover[..., None] + 0.5).astype(np.uint8)
 
 
 STYLES = {
     "data-export": lambda pixels: pixels,
-    "data-hollow": lambda pixels: _rimmed(pixels, HOLLOW_FILL, HOLLOW_RIM),
-    "data-contour": lambda pixels: _rimmed(pixels, CONTOUR_FILL, CONTOUR_RIM),
+    "data-hollow": lambda pixels: _rimmed(pixels, HOLLOW_FILL, HOLLOW_RIMS, HOLLOW_GHOST),
+    "data-contour": lambda pixels: _rimmed(pixels, CONTOUR_FILL, CONTOUR_RIMS),
 }
