@@ -18,7 +18,10 @@ Wiring make_wiring() {
         return world().first<btn>([](const btn& button) { return button.btn_frozen; }) != nullptr;
     };
 
-    wiring.show_stage_complete = [] { instance_create<win_end>(room_centre); };
+    wiring.show_stage_complete = [] {
+        // A second one would go on a second time, past the next stage.
+        if (!world().exists<win_end>()) instance_create<win_end>(room_centre);
+    };
     wiring.stage_complete_showing = [] { return world().exists<win_end>(); };
 
     wiring.food_warming = [] { return world().exists<pult>(); };

@@ -33,12 +33,14 @@ Transform Screen::window_to_room() const {
 }
 
 Canvas& Screen::begin_room() {
+    earlier_room_ = room_;
     room_.restart(camera_, placement().width() / camera_.width());
     room_.clear(black);
     return room_;
 }
 
 Canvas& Screen::begin_overlay() {
+    earlier_room_.reset();
     overlay_.restart(Box::sized({0, 0}, port()), 1);
     if (!overlay_draws_game_) game_picture_.reset();
     overlay_draws_game_ = false;
@@ -52,9 +54,10 @@ void Screen::draw_game_picture(Canvas& overlay, const Box& over, double alpha) {
 }
 
 OwnedSprite Screen::screenshot() {
-    if (room_.view().empty()) return {};
+    const Canvas& finished = earlier_room_ ? *earlier_room_ : room_;
+    if (finished.view().empty()) return {};
     const auto texture = make_target(port());
-    graphics_.render(room_, *texture);
+    graphics_.render(finished, *texture);
     return sprites_.from_texture("screenshot", texture);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "engine/canvas.h"
 #include "engine/graphics.h"
 #include "engine/sprite.h"
@@ -48,6 +50,8 @@ private:
     Box camera_{0, 0, 1, 1};
     host::Size port_{1, 1};
     Canvas room_{Box{}};
+    /// The last frame's picture, kept while this frame's is half drawn.
+    std::optional<Canvas> earlier_room_;
     Canvas overlay_{Box{}};
     /// Exists only while the overlay draws the game picture.
     std::shared_ptr<Texture> game_picture_;

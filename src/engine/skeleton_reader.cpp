@@ -56,7 +56,8 @@ public:
     SkeletonReader(Skeleton& skeleton, const json& file, const host::Path& folder)
         : skeleton_(skeleton) {
         read_atlas(file, folder);
-        for (const json& bone : file.at("bones")) read_bone(bone, list(file, "slots").size());
+        for (const json& bone : list(file, "bones")) read_bone(bone, list(file, "slots").size());
+        require(!skeleton.bones_.empty());
         for (const json& piece : list(file, "slots")) {
             skeleton.pieces_.push_back({index_below(piece.at("bone"), skeleton.bones_.size()),
                                         index_below(piece.at("region"), skeleton.regions_.size()),
@@ -75,12 +76,15 @@ private:
         require(name == name.filename());
         std::optional<Image> atlas = load_image(folder / name);
         require(atlas.has_value());
+        // Regions do not overlap, which bounds the work of surveying them.
+        double pixels_left = double(atlas->width) * atlas->height;
         for (const json& r : list(file, "regions")) {
             const Vec2 corner(index_below(r.at(0), atlas->width),
                               index_below(r.at(1), atlas->height));
             const Box area = Box::sized(corner, {index_below(r.at(2), atlas->width + 1),
                                                  index_below(r.at(3), atlas->height + 1)});
             require(!area.empty() && area.right <= atlas->width && area.bottom <= atlas->height);
+            require((pixels_left -= area.width() * area.height()) >= 0);
             skeleton_.regions_.push_back(Region::survey(*atlas, area));
         }
         const auto texture = std::make_shared<Texture>(std::move(*atlas));

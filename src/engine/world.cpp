@@ -68,7 +68,9 @@ void World::run_timers() {
     bool any_due = false;
     for (Instance& instance : all()) {
         for (Timer& timer : instance.timer) {
-            if (timer.left_ > 0 && --timer.left_ == 0) any_due = timer.due_ = true;
+            if (timer.left_ > 0 && --timer.left_ == 0) timer.due_ = true;
+            // One may still be due from the frame in which its room was left and kept.
+            any_due = any_due || timer.due_;
         }
     }
     for (int number = 0; any_due && number < Instance::timer_count; ++number) {

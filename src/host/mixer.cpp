@@ -122,6 +122,9 @@ Mixer::Playing* Mixer::find(Channel channel) {
 
 bool Mixer::feed(Playing& playing) {
     if (playing.paused) return true;
+    // Asked first: a source that ran dry just after its queue was tidied would repeat its last
+    // piece.
+    const bool running = source_value(playing.source, AL_SOURCE_STATE) == AL_PLAYING;
     for (int done = source_value(playing.source, AL_BUFFERS_PROCESSED); done > 0; --done) {
         ALuint piece = 0;
         alSourceUnqueueBuffers(playing.source, 1, &piece);
@@ -135,7 +138,7 @@ bool Mixer::feed(Playing& playing) {
         ++playing.next_piece;
     }
     if (queued == 0) return false;
-    if (source_value(playing.source, AL_SOURCE_STATE) != AL_PLAYING) alSourcePlay(playing.source);
+    if (!running) alSourcePlay(playing.source);
     return true;
 }
 

@@ -8,10 +8,25 @@ using engine::Vec2;
 
 constexpr std::size_t max_list_bytes = 16 << 10;
 constexpr std::size_t max_picture_bytes = 4 << 20;
+constexpr double max_picture_pixels = 2048 * 1536;
 /// In density-independent units.
 constexpr Vec2 banner_units{320, 50};
 constexpr double interstitial_frames = engine::seconds(5);
 constexpr engine::Colour interstitial_ground = engine::Colour::hex(0x252845);
+
+/// A small file can unpack to a picture so large that decoding it would hold up the frame, so the
+/// size in its header is looked at first.
+std::optional<engine::Image> decode_picture(std::string_view png) {
+    constexpr std::size_t width_at = 16, height_at = 20, number_bytes = 4;
+    if (png.size() < height_at + number_bytes) return std::nullopt;
+    const auto number = [&](std::size_t at) {
+        double value = 0;
+        for (const unsigned char byte : png.substr(at, number_bytes)) value = value * 256 + byte;
+        return value;
+    };
+    if (number(width_at) * number(height_at) > max_picture_pixels) return std::nullopt;
+    return host::decode_png(png);
+}
 
 }  // namespace
 
@@ -44,7 +59,7 @@ void Advertising::load(Slot& slot) {
 
 void Advertising::load_picture(Slot& slot, const std::string& name) {
     slot.loading = source_.fetch("ads/" + name, max_picture_bytes, [this, &slot](const auto& body) {
-        std::optional<engine::Image> image = body ? host::decode_png(*body) : std::nullopt;
+        std::optional<engine::Image> image = body ? decode_picture(*body) : std::nullopt;
         if (image) {
             engine::premultiply(*image);
             slot.picture = runtime_.sprites.from_image(slot.key, std::move(*image), 1);

@@ -185,7 +185,10 @@ void Catalogue::finish() {
     fs::remove_all(old, error);
     fs::rename(download_->place, old, error);
     fs::rename(download_->beside, download_->place, error);
-    if (error) return fail();
+    if (error) {
+        fs::rename(old, download_->place, error);
+        return fail();
+    }
     fs::remove_all(old, error);
     download_.reset();
     host_.device->storage_changed();

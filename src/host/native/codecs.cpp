@@ -79,8 +79,10 @@ std::optional<Image> decode_png(std::string_view bytes) {
     }
     Image image{static_cast<int>(header.width), static_cast<int>(header.height),
                 std::vector<std::uint8_t>(std::size_t{header.width} * header.height * 4)};
+    // The last checksum is only looked at when the chunks after the pixels are read.
     if (spng_decode_image(png.get(), image.rgba.data(), image.rgba.size(), SPNG_FMT_RGBA8,
-                          SPNG_DECODE_TRNS)) {
+                          SPNG_DECODE_TRNS) ||
+        spng_decode_chunks(png.get())) {
         return std::nullopt;
     }
     return image;
