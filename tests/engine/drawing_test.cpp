@@ -1,0 +1,172 @@
+#include "support/rig.h"
+
+namespace orbit {
+namespace {
+
+using engine::Blend;
+
+constexpr std::uint32_t red = 0xFF0000FF, green = 0x00FF00FF, blue = 0x0000FFFF, dark = 0x000000FF;
+
+struct Painter : Instance {
+    explicit Painter(std::function<void(Canvas&)> paint) : paint(std::move(paint)) {}
+    void draw(Canvas& canvas) override { paint(canvas); }
+    std::function<void(Canvas&)> paint;
+};
+
+struct Drawing : Rig {
+    OwnedSprite picture(int width, int height,
+                        const std::function<std::uint32_t(int, int)>& pixel) {
+        return runtime->sprites.load(
+            file("picture.png", host::encode_png(make_image(width, height, pixel))));
+    }
+    /// 20 units square: red, green above blue and a clear quarter.
+    OwnedSprite quarters() {
+        return picture(40, 40, [](int x, int y) {
+            return y < 20 ? (x < 20 ? red : green) : (x < 20 ? blue : 0);
+        });
+    }
+    std::uint32_t at(int x, int y) { return pixel_at(runtime->graphics.render(canvas), x, y); }
+
+    Canvas canvas{{0, 0, side, side}};
+};
+
+TEST_F(Drawing, APictureIsMeasuredInUnitsAndTurnsCounterclockwiseAboutItsCentre) {
+    const OwnedSprite sprite = quarters();
+    EXPECT_EQ(sprite.size(), Vec2(20, 20));
+    sprite.draw(canvas, {.position = {32, 32}, .scale = {2, 1}, .angle = 90});
+    EXPECT_THAT(at(27, 50), LooksLike(red));
+    EXPECT_THAT(at(27, 14), LooksLike(green));
+    EXPECT_THAT(at(37, 50), LooksLike(blue));
+    EXPECT_EQ(at(37, 14), 0U);
+    EXPECT_EQ(at(20, 50), 0U);
+}
+
+TEST_F(Drawing, TintAndAlphaBlendAndClearPixelsLeaveNoFringe) {
+    const OwnedSprite sprite =
+        picture(8, 8, [](int x, int) { return x < 4 ? 0xFFFFFFFF : 0x00FF0000; });
+    canvas.clear(Colour::hex(0x0000FF));
+    sprite.draw(canvas, {{32, 32}, {16, 16}, 0, Colour::hex(0xFFFF00), 0.5});
+    EXPECT_THAT(at(10, 32), LooksLike(0x80807FFF));
+
+    canvas.clear(white);
+    sprite.draw(canvas, {{32, 32}, {16, 16}});
+    for (int x = 26; x < 38; ++x) EXPECT_THAT(at(x, 32), LooksLike(0xFFFFFFFF)) << x;
+}
+
+TEST_F(Drawing, BlendFactorsAlphaOnlyWritesAndTheAlphaTestLastForTheirScope) {
+    canvas.clear(Colour::hex(0xFF0000));
+    {
+        const auto erasing = canvas.use({.source = Blend::Factor::zero, .alpha_only = true});
+        canvas.rectangle({0, 0, 10, 10}, {white, 0.75});
+    }
+    {
+        const auto adding = canvas.use({.destination = Blend::Factor::one});
+        canvas.rectangle({10, 0, 20, 10}, {Colour::hex(0x00FF00)});
+    }
+    const OwnedSprite ramp =
+        picture(40, 20, [](int x, int) { return x < 20 ? 0x00000040 : 0x000000C0; });
+    {
+        const auto tested = canvas.use(engine::alpha_test, {{"f_reference", 0.5}});
+        ramp.draw_at(canvas, {30, 5});
+    }
+    ramp.draw_at(canvas, {50, 5});
+    EXPECT_THAT(at(5, 5), LooksLike(0xFF000040));
+    EXPECT_THAT(at(15, 5), LooksLike(0xFFFF00FF));
+    EXPECT_THAT(at(25, 5), LooksLike(red));
+    EXPECT_THAT(at(35, 5), LooksLike(0x3F0000FF));
+    EXPECT_THAT(at(45, 5), LooksLike(0xBF0000FF));
+}
+
+TEST_F(Drawing, APictureDrawnSmallDoesNotShimmer) {
+    const OwnedSprite stripes =
+        picture(256, 256, [](int x, int) { return x % 4 < 2 ? 0xFFFFFFFF : dark; });
+    for (const double x : {32.0, 32.1, 32.2, 32.3}) {
+        stripes.draw(canvas, {{x, 32}, Vec2(0.25)});
+        EXPECT_THAT(at(32, 32), LooksLike(0x808080FF)) << x;
+    }
+}
+
+TEST_F(Drawing, BoxesAndMasksFollowScaleAndRotation) {
+    const OwnedSprite sprite =
+        picture(80, 40, [](int x, int y) { return x >= 40 && (y < 20 || x >= 60) ? red : 0; });
+    auto& piece = runtime->world.create<engine::Layer>({100, 100}, 0, sprite);
+    piece.scale = {2, 3};
+    piece.angle = 90;
+    EXPECT_THAT(*piece.box(), IsBox(70, 60, 130, 100));
+    EXPECT_TRUE(piece.covers({80, 90}));
+    EXPECT_TRUE(piece.covers({120, 70}));
+    EXPECT_FALSE(piece.covers({120, 90}));
+    EXPECT_FALSE(piece.covers({80, 110}));
+    piece.scale = {0, 0};
+    EXPECT_FALSE(piece.covers({100, 100}));
+}
+
+TEST_F(Drawing, AFreedSpriteStillShowsWhereItWasDrawnAndDrawsNothingAfterwards) {
+    OwnedSprite owner = quarters();
+    const Sprite handle = owner;
+    handle.draw_at(canvas, {10, 10});
+    owner = {};
+    const OwnedSprite successor = quarters();
+    handle.draw_at(canvas, {40, 40});
+    EXPECT_THAT(at(5, 5), LooksLike(red));
+    EXPECT_EQ(at(35, 35), 0U);
+    EXPECT_EQ(handle.size(), Vec2());
+}
+
+TEST_F(Drawing, ABadPictureFailsToLoad) {
+    const std::string good =
+        host::encode_png(make_image(16, 16, [](int x, int y) { return x * y * 0x01030507U; }));
+    ASSERT_TRUE(runtime->sprites.load(file("good.png", good)));
+    EXPECT_FALSE(runtime->sprites.load("no/such.png"));
+    EXPECT_FALSE(runtime->sprites.load("builtin"));
+    EXPECT_FALSE(runtime->sprites.load_frames("builtin/hand", 3));
+    EXPECT_FALSE(picture(host::max_image_side + 1, 1, [](int, int) { return red; }));
+    for (std::size_t length = 0; length < good.size(); length += 7) {
+        EXPECT_FALSE(runtime->sprites.load(file("cut.png", good.substr(0, length)))) << length;
+        std::string flipped = good;
+        flipped[length] ^= 0x55;
+        EXPECT_FALSE(runtime->sprites.load(file("flipped.png", flipped))) << length;
+    }
+}
+
+TEST_F(Drawing, AResizedWindowShowsThePictureScaledToFitWithTouchesToMatch) {
+    const OwnedSprite sprite = quarters();
+    runtime->world.create<engine::Layer>({32, 32}, 0, sprite).set_scale(3.2);
+    window = {64, 32};
+    runtime->handle(host::TouchEvent{host::TouchEvent::Phase::down, 0, 40, 8});
+    const host::Image image = shot();
+    EXPECT_EQ(pixel_at(image, 14, 8), dark);
+    EXPECT_THAT(pixel_at(image, 18, 8), LooksLike(red));
+    EXPECT_THAT(pixel_at(image, 46, 8), LooksLike(green));
+    EXPECT_THAT(pixel_at(image, 18, 24), LooksLike(blue));
+    EXPECT_EQ(pixel_at(image, 50, 8), dark);
+    EXPECT_EQ(runtime->input.finger(0).position, Vec2(48, 16));
+
+    window = {0, 0};
+    EXPECT_THAT(shot().rgba, IsEmpty());
+}
+
+TEST_F(Drawing, AScreenshotTakenWhileDrawingShowsTheLastWholePicture) {
+    OwnedSprite taken;
+    runtime->world.create<Painter>({}, 1, [&](Canvas&) { taken = runtime->screen.screenshot(); });
+    runtime->world.create<Painter>({}, 0, [](Canvas& room) {
+        room.rectangle({0, 0, 9, 9}, {Colour::hex(0xFF0000)});
+    });
+    step(2);
+    taken.draw_stretched(canvas, canvas.view());
+    EXPECT_THAT(at(4, 4), LooksLike(red));
+    EXPECT_THAT(at(4, 60), LooksLike(dark));
+}
+
+TEST_F(Drawing, NoticesShowOverTheGameAndGoByThemselves) {
+    const host::Image plain = shot();
+    runtime->notices.toast("Saved");
+    runtime->notices.message_box("Broken");
+    EXPECT_NE(shot().rgba, plain.rgba);
+    step(seconds(3));
+    EXPECT_EQ(shot().rgba, plain.rgba);
+    EXPECT_THAT(log, ElementsAre("Saved", "Broken"));
+}
+
+}  // namespace
+}  // namespace orbit

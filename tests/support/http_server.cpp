@@ -1,0 +1,144 @@
+#include "support/http_server.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+namespace orbit {
+namespace {
+
+using Fault = HttpServer::Fault;
+
+bool send_all(int socket, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const auto sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (sent <= 0) return false;
+        bytes.remove_prefix(sent);
+    }
+    return true;
+}
+
+std::optional<HttpServer::Request> receive(int socket) {
+    constexpr std::string_view blank_line = "\r\n\r\n", length_field = "Content-Length: ";
+    std::string text;
+    for (char piece[4096];;) {
+        const auto count = recv(socket, piece, sizeof piece, 0);
+        if (count <= 0) return std::nullopt;
+        text.append(piece, count);
+        const std::size_t head = text.find(blank_line);
+        if (head == std::string::npos) continue;
+        HttpServer::Request request{.body = text.substr(head + blank_line.size())};
+        const std::size_t field = text.find(length_field);
+        if (field < head &&
+            request.body.size() < std::stoul(text.substr(field + length_field.size()))) {
+            continue;
+        }
+        std::istringstream(text) >> request.method >> request.target;
+        request.target.erase(0, 1);
+        return request;
+    }
+}
+
+void respond(int socket, Fault fault, std::optional<std::string> body, const host::Path& file) {
+    const auto head = [&](const std::string& status) {
+        return "HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " +
+               std::to_string(body.value_or("").size()) + "\r\n\r\n";
+    };
+    if (fault == Fault::garbage) {
+        send_all(socket, std::string(999, '\x93') + "\r\n\r\n");
+    } else if (fault == Fault::too_much) {
+        send_all(socket, "HTTP/1.1 200 OK\r\n\r\n" + body.value_or(""));
+        while (send_all(socket, std::string(1 << 16, ' '))) continue;
+    } else if (!body) {
+        send_all(socket, head("404 Not Found"));
+    } else if (fault == Fault::redirect_to_file) {
+        send_all(socket, head("302 Found\r\nLocation: file://" + file.string()) + *body);
+    } else {
+        if (fault == Fault::corrupt && !body->empty()) (*body)[body->size() / 2] ^= '\x80';
+        send_all(socket, head(fault == Fault::error ? "500 Broken" : "200 OK") +
+                             body->substr(0, body->size() / (fault == Fault::cut ? 2 : 1)));
+    }
+}
+
+}  // namespace
+
+HttpServer::HttpServer(host::Path folder)
+    : folder_(std::move(folder)), listener_(socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+    setenv("no_proxy", "127.0.0.1", 1);
+    sockaddr_in address{.sin_family = AF_INET, .sin_addr = {htonl(INADDR_LOOPBACK)}};
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    socklen_t size = sizeof address;
+    if (bind(listener_, generic, size) || listen(listener_, SOMAXCONN) ||
+        getsockname(listener_, generic, &size)) {
+        throw std::runtime_error("cannot listen on loopback");
+    }
+    port_ = ntohs(address.sin_port);
+    accepting_ = std::thread([this] {
+        for (int socket; (socket = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+            sockets_.push_back(socket);
+            conversations_.emplace_back([this, socket] {
+                converse(socket);
+                shutdown(socket, SHUT_RDWR);
+            });
+        }
+    });
+}
+
+HttpServer::~HttpServer() {
+    shutdown(listener_, SHUT_RDWR);
+    accepting_.join();
+    fail(Fault::none);
+    for (const int socket : sockets_) shutdown(socket, SHUT_RDWR);
+    for (std::thread& conversation : conversations_) conversation.join();
+    for (const int socket : sockets_) close(socket);
+    close(listener_);
+}
+
+void HttpServer::fail(Fault fault, std::string prefix) {
+    const std::lock_guard lock(mutex_);
+    fault_ = fault;
+    faulty_prefix_ = std::move(prefix);
+    changed_.notify_all();
+}
+
+void HttpServer::serve(const std::string& path, std::string bytes) {
+    const std::lock_guard lock(mutex_);
+    replaced_[path] = std::move(bytes);
+}
+
+std::vector<HttpServer::Request> HttpServer::requests() const {
+    const std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void HttpServer::converse(int socket) {
+    const std::optional<Request> request = receive(socket);
+    if (!request) return;
+    const std::string path = request->target.substr(0, request->target.find('?'));
+    const auto current = [&] { return path.starts_with(faulty_prefix_) ? fault_ : Fault::none; };
+
+    std::unique_lock lock(mutex_);
+    requests_.push_back(*request);
+    changed_.wait(lock, [&] { return current() != Fault::slow; });
+    const Fault fault = current();
+    auto body = replaced_.contains(path) ? replaced_[path] : host::read_file(folder_ / path);
+    lock.unlock();
+
+    respond(socket, fault, request->method == "POST" ? "" : body, folder_ / path);
+}
+
+void wait_for(const std::function<bool()>& done, const std::function<void()>& frame) {
+    using namespace std::chrono;
+    for (const auto limit = steady_clock::now() + minutes(1); !done(); frame()) {
+        if (steady_clock::now() > limit) throw std::runtime_error("still waiting after a minute");
+        std::this_thread::sleep_for(microseconds(500));
+    }
+}
+
+}  // namespace orbit
