@@ -25,6 +25,8 @@
 #include "screens/pause_buttons.h"
 #include "screens/sound_switches.h"
 #include "screens/store_buttons.h"
+#include "washing/cleaner_controller.h"
+#include "washing/wash_controll.h"
 
 namespace orbit {
 namespace {
@@ -108,10 +110,12 @@ void lay_out_canister_game() {
 
 void lay_out_wash() {
     lay_out_game();
+    place<wash_controll>();
 }
 
 void lay_out_vacuum_game() {
     lay_out_game();
+    place<cleaner_controller>();
 }
 
 void lay_out_rocket_course() {

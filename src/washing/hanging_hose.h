@@ -1,0 +1,45 @@
+#pragma once
+
+#include "frame/textured_curve.h"
+
+namespace orbit {
+
+/// A hose that sags from a tool's grip and rises to an anchor above the room's top right corner.
+class HangingHose : public Instance {
+public:
+    /// `grip` is where it joins the tool, from the tool's origin.
+    HangingHose(Instance& tool, Vec2 grip) : target(tool), grip_(grip) {}
+
+    Ref<Instance> target;
+
+    void end_step() override;
+    void draw_curve(Canvas& canvas) const;
+
+protected:
+    void hang(Sprite texture);
+
+private:
+    Vec2 grip_;
+    TexturedCurve::Points points_{};
+    TexturedCurve curve_;
+};
+
+/// The foam gun's hose. The gun draws it, so that it lies under the grip.
+class hose_wash : public HangingHose {
+public:
+    explicit hose_wash(Instance& gun) : HangingHose(gun, {95, 60}) {}
+
+    void on_create() override;
+};
+
+/// The vacuum cleaner's hose. It lies over everything but the stage-complete screen.
+class hose_cleaner : public HangingHose {
+public:
+    explicit hose_cleaner(Instance& nozzle) : HangingHose(nozzle, {43, -14}) {}
+
+    void on_create() override;
+    void draw(Canvas& canvas) override;
+    void draw_end(Canvas& canvas) override;
+};
+
+}  // namespace orbit
