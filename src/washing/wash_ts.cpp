@@ -109,7 +109,16 @@ double get_wash_offset(std::string_view vehicle) {
 }
 
 Sprite particle_dot() {
-    return builtin_sprite("particle_dot");
+    // Thousands are drawn, all at under a third of the picture's size. A copy with just the pixels
+    // for that needs no mipmaps, which a software renderer is slow to filter.
+    constexpr double density = 0.6;
+    OwnedSprite& dot = game().builtin_sprites["small_particle_dot"];
+    if (dot) return dot;
+    const Sprite full = builtin_sprite("particle_dot");
+    Canvas canvas(Box::around({0, 0}, glm::ceil(full.size() * density) / density), density);
+    full.draw_at(canvas, {0, 0});
+    dot = runtime().sprites.from_image("particle_dot", runtime().graphics.render(canvas), density);
+    return dot;
 }
 
 void wash_ts::on_create() {
