@@ -6,7 +6,6 @@
 #include "washing/cleaner_controller.h"
 #include "washing/cleaner_help.h"
 #include "washing/crumb.h"
-#include "washing/hand_tool.h"
 #include "washing/hanging_hose.h"
 
 namespace orbit {
@@ -18,7 +17,7 @@ Sprite airflow_sprite() {
 
 /// Null while the controller does not let the child play.
 cleaner_controller* active_controller() {
-    return world().first<cleaner_controller>([](const auto& game) { return game.active; });
+    return world().first<cleaner_controller>([](const auto& found) { return found.active; });
 }
 
 }  // namespace
@@ -48,7 +47,7 @@ void cleaner::rise() {
 }
 
 void cleaner::end_step() {
-    if (md && world().exists<crumb>()) keep_in_reach(*this, picture_box(*this), banner_size_);
+    if (md && world().exists<crumb>()) keep_in_reach(*this, box().value_or(Box()), banner_size_);
 }
 
 void cleaner::press() {

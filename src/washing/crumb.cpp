@@ -23,7 +23,8 @@ void crumb::on_timer(int) {
 
 void crumb::step() {
     const auto* airflow = world().first<airflow_ts>();
-    if (clear || !airflow || glm::distance(position(), airflow->position()) >= suction_reach) return;
+    if (clear || !airflow || glm::distance(position(), airflow->position()) >= suction_reach)
+        return;
     clear = true;
     // A jiggle that began now would take the place of the flight.
     timer[start_jiggle].stop();

@@ -2,7 +2,6 @@
 
 #include "frame/helpers.h"
 #include "frame/sprites.h"
-#include "washing/hand_tool.h"
 #include "washing/wash_controll.h"
 #include "washing/wash_help.h"
 #include "washing/wash_ts.h"
@@ -70,7 +69,7 @@ void gwash_pistol::step() {
 
 void gwash_pistol::end_step() {
     if (!md) return;
-    keep_in_reach(*this, picture_box(*this), get_banner_size());
+    keep_in_reach(*this, box().value_or(Box()), get_banner_size());
     if (!world().exists<g2_foamTriangle>()) {
         instance_create<g2_foamTriangle>(position() + cone_offset);
     }

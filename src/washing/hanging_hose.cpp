@@ -37,13 +37,20 @@ void HangingHose::draw_curve(Canvas& canvas) const {
     curve_.draw_textured_curve4p(canvas, points_, TexturedCurve::hose_width, 0, alpha);
 }
 
+void fly_home(Instance& tool) {
+    constexpr double speed = 30;
+    if (equal(tool.position(), tool.start_position)) tool.x += 1;
+    tool.move_straight(tool.start_position, speed);
+}
+
 void hose_wash::on_create() {
     visible = false;
     hang(builtin_sprite("hose_wash"));
 }
 
 void hose_cleaner::on_create() {
-    const Sprite texture = loadSprite("minigames/game_cleaner/vacuum_cleaner/hose.png", "spr_hosee");
+    const Sprite texture =
+        loadSprite("minigames/game_cleaner/vacuum_cleaner/hose.png", "spr_hosee");
     const bool loaded = texture == cached_sprite("spr_hosee");
     if (!loaded) sd("the vacuum hose has no texture");
     hang(loaded ? texture : Sprite());

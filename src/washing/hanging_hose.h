@@ -24,6 +24,10 @@ private:
     TexturedCurve curve_;
 };
 
+/// Lets a tool on a hose fly back to where it hung. Even from there it takes a path, so that the
+/// path's end always comes.
+void fly_home(Instance& tool);
+
 /// The foam gun's hose. The gun draws it, so that it lies under the grip.
 class hose_wash : public HangingHose {
 public:

@@ -14,7 +14,6 @@ constexpr const char* scrubbing = "brush_action_2";
 constexpr const char* rinsing = "brush_action_1";
 
 constexpr double brush_scale = 0.85;
-constexpr double leftmost_x = 100;
 constexpr double turning_x = 200;
 constexpr double finishing_x = shetka::home_x - 90;
 constexpr Box floor_drain = Box::sized({0, 500}, {1000, 10});
@@ -84,7 +83,8 @@ void shetka::work(wash_ts& vehicle) {
     if (stage == Pass::second && x > finishing_x) finish(vehicle);
 
     if (stage == Pass::first && x < vehicle.pos) scrub(vehicle);
-    if (stage == Pass::second && x > vehicle.pos) vehicle.soap_xa = vehicle.soap_x = vehicle.pos = x;
+    if (stage == Pass::second && x > vehicle.pos)
+        vehicle.soap_xa = vehicle.soap_x = vehicle.pos = x;
     if (vehicle.pass_coarse_points(x)) vehicle.soap_x = 0;
 }
 

@@ -28,7 +28,6 @@ public:
 
     void notice_hand_gone() override { anl_shetka = true; }
     Sound begin_demonstration() override;
-    void end_hint() override { global_release(); }
 
 private:
     void work(wash_ts& vehicle) override;

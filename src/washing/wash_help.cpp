@@ -9,7 +9,6 @@ namespace {
 enum TimerNumber { set_off = 1, let_go = 2 };
 
 constexpr double wait_frames = 15;
-constexpr double carry_speed = 15;
 
 }  // namespace
 
@@ -38,7 +37,7 @@ void wash_help::on_destroy() {
 void wash_help::on_timer(int number) {
     WashTool* tool = idd.get();
     if (tool && number == set_off) return take_hold(*tool);
-    if (tool) put_back(*tool);
+    if (tool) tool->end_hint(start_position);
     destroy();
 }
 
@@ -68,12 +67,6 @@ void wash_help::step() {
 void wash_help::path_end() {
     set_pressing(false);
     timer[let_go].start(wait_frames);
-}
-
-void wash_help::put_back(WashTool& tool) {
-    if (!tool.busy) tool.move_straight(start_position, carry_speed);
-    tool.md = false;
-    tool.end_hint();
 }
 
 }  // namespace orbit

@@ -11,6 +11,8 @@ class wash_help : public HintHand {
 public:
     enum class Kind { plain = 0, demonstration = 1 };
 
+    static constexpr double carry_speed = 15;
+
     wash_help(WashTool& tool, Vec2 target, Kind kind) : mode(kind), idd(tool), tar(target) {}
 
     Kind mode;
@@ -33,7 +35,6 @@ public:
 
 private:
     void take_hold(WashTool& tool);
-    void put_back(WashTool& tool);
 };
 
 }  // namespace orbit

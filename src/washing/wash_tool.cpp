@@ -8,6 +8,11 @@
 
 namespace orbit {
 
+void WashTool::end_hint(Vec2 found_at) {
+    if (!busy) move_straight(found_at, wash_help::carry_speed);
+    md = false;
+}
+
 void WashTool::report_hints(const std::string& action) const {
     car_wash().send(action, to_text(help_cnt));
 }
@@ -27,6 +32,12 @@ void RailTool::set_up(const std::string& cache_name) {
     set_sprite(loadSprite("minigames/game_wash/water_flows.json", cache_name));
     set_animation("brush_idle");
     init = !wash_demonstration_due();
+}
+
+void RailTool::end_hint(Vec2 found_at) {
+    // A hand that came while it was still rolling in found it outside the view.
+    WashTool::end_hint({std::clamp(found_at.x, leftmost_x, rightmost_x), found_at.y});
+    global_release();
 }
 
 void RailTool::step() {

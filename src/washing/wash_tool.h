@@ -27,8 +27,8 @@ public:
     virtual void notice_hand_gone() {}
     /// A hand begins to work it. Gives the sound, if any, that is to end with that hand.
     virtual Sound begin_demonstration() = 0;
-    /// A hand has let go of it.
-    virtual void end_hint() {}
+    /// A hand lets go of it and sends it back to where it found it.
+    virtual void end_hint(Vec2 found_at);
 
     /// Sends that action with `help_cnt`.
     void report_hints(const std::string& action) const;
@@ -48,9 +48,11 @@ public:
     bool init = true;
 
     void notice_hand() override { init = true; }
+    void end_hint(Vec2 found_at) override;
     void step() override;
 
 protected:
+    static constexpr double leftmost_x = 100;
     static constexpr double rightmost_x = 865;
 
     /// Shows the brush skeleton, cached under that name, at rest.

@@ -89,7 +89,8 @@ OwnedSprite make_soap(Sprite silhouette, Vec2 vehicle) {
     builtin_sprite("spr_foam").draw_at(canvas, vehicle);
     const auto cutting = canvas.use(multiply);
     silhouette.draw_at(canvas, {0, 0});
-    return layer_sprite("soap", runtime().graphics.render(canvas), vehicle - canvas.view().corner());
+    return layer_sprite("soap", runtime().graphics.render(canvas),
+                        vehicle - canvas.view().corner());
 }
 
 int count_done(const WashPoints& points) {

@@ -16,7 +16,8 @@ bool is_over(Room played) {
 }
 
 /// Repeats a move, each at least a frame long, until the condition holds.
-void repeat_until(Play& play, const std::function<bool()>& done, const std::function<void()>& move) {
+void repeat_until(Play& play, const std::function<bool()>& done,
+                  const std::function<void()>& move) {
     play.step_until([&] {
         if (!done()) move();
         return done();
