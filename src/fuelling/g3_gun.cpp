@@ -21,6 +21,8 @@ constexpr GunFiles road_files{"spr_g3_gun_0.png", "spr_g3_gun_1.png", "spr_g3_gu
 constexpr GunFiles rocket_files{"fuel_gun_0.png", "fuel_gun_0_busy.png", "fuel_gun_1.png",
                                 "fuel_gun_1.png"};
 
+/// A finger anywhere in its bay takes the gun.
+constexpr Vec2 touch_size{150, 100};
 constexpr double snap_distance = 60;
 constexpr double snap_speed = 150;
 constexpr double return_speed = 240;
@@ -49,6 +51,7 @@ void g3_gun::on_create() {
     spr_colour_full = station_sprite(files.colour_full, "spr_g3_gun_0_color");
     spr_colour_cut = station_sprite(files.colour_cut, "spr_g3_gun_1_color");
     set_sprite(spr_gun_full);
+    mask = builtin_mask("g3_gun", touch_size);
     init_depth = depth;
     pick_depth = depth - 100;
     world().create<g3_hose>(hose_joint(), depth + 1, *this);
@@ -84,7 +87,7 @@ void g3_gun::step() {
     if (pump_is_active()) global_release();
     if (md) {
         follow_finger();
-        keep_in_reach(*this, box().value_or(Box()), get_banner_size());
+        keep_in_reach(*this, sprite().bounds().moved(position()), get_banner_size());
     } else if (is_right()) {
         for (g3_pointer& pointer : world().all<g3_pointer>()) pointer.visible = false;
     }

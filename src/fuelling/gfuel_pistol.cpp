@@ -15,7 +15,7 @@ constexpr double return_speed = 300;
 constexpr double leaving_speed = 400;
 
 constexpr Vec2 hose_joint{96, -57};
-constexpr Vec2 hose_anchor{1100, -320};
+constexpr Vec2 hose_anchor{880, -320};
 
 }  // namespace
 
@@ -114,7 +114,8 @@ void hose::draw(Canvas& canvas) {
     if (!pistol) return;
     const Vec2 joint = pistol->position() + hose_joint;
     const Vec2 straight_out = joint + polar(120, pistol->angle);
-    const Vec2 bend(hose_anchor.x - 100, straight_out.y);
+    // It rises steeply, to keep clear of the gauge.
+    const Vec2 bend(straight_out.x, -100);
     curve_.draw_textured_curve4p(canvas, {joint, straight_out, bend, hose_anchor},
                                  TexturedCurve::hose_width, 0);
 }

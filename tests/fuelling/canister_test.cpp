@@ -1,5 +1,6 @@
 #include "fuelling/fuel_canister.h"
 #include "fuelling/fuel_controller.h"
+#include "support/pausing.h"
 #include "support/solve_fuelling.h"
 
 namespace orbit {
@@ -41,6 +42,7 @@ TEST_F(CanisterGame, FourCanistersFillBothTanksAndTheGameStartsAgain) {
 }
 
 TEST_F(CanisterGame, OnlyTheFirstHintEverPours) {
+    options.size = {1560, 720};
     launch_into(Room::rm_canister, 0);
     const Ref<fuel_canister> first = canister();
     step(45);
@@ -56,6 +58,9 @@ TEST_F(CanisterGame, OnlyTheFirstHintEverPours) {
 
     // The child may take the canister out of the next hint's hand.
     step_until([] { return canister().x > 300; });
+    pause_and_continue(*this);
+    step();
+    EXPECT_TRUE(audio().is_playing("menu_snd"));
     solve_canister_game(*this);
 }
 

@@ -26,6 +26,7 @@ public:
 };
 
 TEST_F(PistolGame, TheFirstTimeTheHandsMakeTheFirstMoves) {
+    options.size = {1024, 768};
     visit(0, true);
     drag(pistol().position(), pistol().filler());
     EXPECT_EQ(pistol().position(), pistol().start_position);

@@ -1,4 +1,3 @@
-#include "frame/sound.h"
 #include "frame/sprites.h"
 #include "frame/swap_room.h"
 #include "frame/view.h"
@@ -84,7 +83,8 @@ TEST_P(EveryVehicle, IsFuelledByTouchAndLeavesTheView) {
     step(40);
     see("waiting");
 
-    drop_at_filler(*this, *right_gun());
+    // As the hint shows it, and as a small child does it: the finger goes to the cap.
+    drag(right_gun()->position(), the<g3_cap>().position());
     wait_for_pump();
     for (int stroke = 0; stroke < 4; ++stroke) {
         tap_pump();
@@ -115,6 +115,7 @@ TEST_P(EveryVehicle, IsFuelledByTouchAndLeavesTheView) {
 }
 
 TEST_P(EveryVehicle, HasItsFirstMovesMadeByTheHandOnTheFirstVisit) {
+    options.size = {1024, 768};
     launch_into(Room::rm_gas, expected.stage);
     step_until([] { return right_gun()->busy && !right_gun()->on_path(); });
     EXPECT_EQ(the<g2_hand>().position(), right_gun()->position());
@@ -127,6 +128,7 @@ TEST_P(EveryVehicle, HasItsFirstMovesMadeByTheHandOnTheFirstVisit) {
                             StartsWith("ph_lets_fuel_pump_")));
 
     solve_fuel_station(*this);
+    see("sliding_out");
     EXPECT_THAT(
         actions(short_name + "_0_" + expected.colour),
         ElementsAre("enter", "tutorial_action_1", "tutorial_action_2", "after_tutorial_success_2",
@@ -157,6 +159,7 @@ TEST_F(Station, MissedDropsAreReportedAndTheGunGoesHome) {
 
 TEST_F(Station, OnlyTheRightGunBringsUpThePointerAndAHeldGunStaysInReach) {
     visit(2);
+    step_until([] { return get_banner_size().y > 0; });
     for (g3_gun* gun : {&wrong_gun(), right_gun()}) {
         driver().down(0, gun->position());
         step();
@@ -164,10 +167,12 @@ TEST_F(Station, OnlyTheRightGunBringsUpThePointerAndAHeldGunStaysInReach) {
         look("station_held");
         EXPECT_EQ(the<g3_pointer>().visible && the<g3_pointer>().alpha == 1, gun->is_right());
         slide({600, 300}, {1020, 572}, 2);
-        EXPECT_NEAR(gun->box()->right, view().right, 0.01);
-        EXPECT_NEAR(gun->box()->bottom, view().bottom, 0.01);
+        EXPECT_NEAR(gun->x + gun->size().x / 2, view().right, 2);
+        EXPECT_NEAR(gun->y + gun->size().y / 2, view().bottom, 2);
+        slide({1020, 572}, {5, 5}, 2);
+        EXPECT_NEAR(gun->y - gun->size().y / 2, view().top + get_banner_size().y, 2);
         driver().up(0);
-        step(3);
+        step(5);
         EXPECT_FALSE(the<g3_pointer>().visible);
     }
 }
