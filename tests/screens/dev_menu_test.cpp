@@ -44,7 +44,6 @@ TEST_F(DeveloperMenu, OpensARoomForTheChosenStageOrComesBackWhenItHasNoData) {
 }
 
 TEST_F(DeveloperMenu, EveryRoomOpensForEveryStage) {
-    expect_missing_content = true;
     options.system = host::System::windows;
     launch_into(Room::rm_menu_dev, 0);
     for (int stage = 0; stage < 12; ++stage) {

@@ -79,7 +79,6 @@ TEST_F(Carousel, AFingerThatHasStrayedIsNoTapEvenWhenItComesBack) {
 }
 
 TEST_F(Carousel, ATapOnTheTopStageStartsIt) {
-    expect_missing_content = true;
     const struct {
         int progress, stage;
         const char* action;

@@ -25,7 +25,11 @@ public:
         pango_layout_set_font_description(layout.get(), font);
         pango_font_description_free(font);
         pango_layout_set_alignment(layout.get(), PANGO_ALIGN_CENTER);
-        pango_layout_set_line_spacing(layout.get(), line_spacing);
+        PangoAttrList* attributes = pango_attr_list_new();
+        pango_attr_list_insert(attributes, pango_attr_line_height_new_absolute(
+                                               static_cast<int>(size * line_height * PANGO_SCALE)));
+        pango_layout_set_attributes(layout.get(), attributes);
+        pango_attr_list_unref(attributes);
         if (wrap > 0) pango_layout_set_width(layout.get(), static_cast<int>(wrap * PANGO_SCALE));
         const Owned<char> valid(g_utf8_make_valid(text.data(), std::ssize(text)), g_free);
         pango_layout_set_text(layout.get(), valid.get(), -1);
@@ -33,7 +37,8 @@ public:
     }
 
 private:
-    static constexpr float line_spacing = 0.88F;
+    /// One for every script: the Arabic font's own would set its lines twice as far apart.
+    static constexpr double line_height = 1.25;
 
     /// Fonts are opened by the first text, which keeps them out of the start-up time.
     void open() {
