@@ -66,9 +66,9 @@ void lay_out_menu() {
     place<menu_carousel>();
     place<btnParental>(top_left_button);
     place<lang_menu>();
-    place<btnSound>({62, 518}).set_scale(0.65);
-    place<btnMusic>({152, 518}).set_scale(0.65);
-    place<btn_dev>({930, 525});
+    place<btnSound>({50, 526}).set_scale(0.6);
+    place<btnMusic>({974, 526}).set_scale(0.6);
+    place<btn_dev>({760, 535});
 }
 
 void lay_out_parents_corner() {

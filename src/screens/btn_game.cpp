@@ -18,6 +18,7 @@ namespace {
 constexpr double buttons_a_unit = 0.008;
 constexpr double farthest_tap = 12;
 constexpr int solid_alpha = 180;
+constexpr Vec2 playable_reach{264, 344};
 
 constexpr Box shown_area{-50, -30, 1074, 600};
 constexpr double fading_border = 80;
@@ -87,6 +88,10 @@ void btn_game::press() {
 }
 
 void btn_game::step() {
+    // The play icon hangs over the picture's lower edge, and is the first thing that a child taps.
+    const bool playable = active && !lock && !cooming_soon;
+    mask = playable ? builtin_mask("btn_game_playable", playable_reach) : Sprite();
+
     menu_carousel* carousel = carousel_.get();
     if (!md || !carousel) return;
     carousel->d_pos = (finger_before_.x - mt_mouse.x) * buttons_a_unit;

@@ -34,6 +34,9 @@ std::string language_picture_path(const std::string& code) {
 void btn_lang::on_create() {
     btn_auto_align = false;
     set_sprite(loadSprite(language_picture_path(locale), "spr_lang_" + locale));
+    no_network_badge_ = loadSprite("lang/spr_no_wifi.png", "wifi");
+    check_mark_ = loadSprite("lang/spr_check.png", "spr_sel");
+    download_badge_ = loadSprite("lang/spr_download.png", "spr_download");
 }
 
 void btn_lang::press() {
@@ -57,8 +60,7 @@ void btn_lang::draw(Canvas& canvas) {
     if (online || !download) return draw_with_badges(canvas);
     const auto grey = canvas.use(shd_desaturateL);
     draw_with_badges(canvas);
-    loadSprite("lang/spr_no_wifi.png", "wifi")
-        .draw(canvas, {.position = position(), .scale = {0.7, 0.7}});
+    no_network_badge_.draw(canvas, {.position = position(), .scale = {0.7, 0.7}});
 }
 
 void btn_lang::draw_glow(Canvas& canvas) {
@@ -76,8 +78,8 @@ void btn_lang::draw_glow(Canvas& canvas) {
 void btn_lang::draw_with_badges(Canvas& canvas) const {
     draw_self(canvas);
     const Look badge{.position = position() + badge_offset, .scale = scale};
-    if (sel) loadSprite("lang/spr_check.png", "spr_sel").draw(canvas, badge);
-    if (download) loadSprite("lang/spr_download.png", "spr_download").draw(canvas, badge);
+    if (sel) check_mark_.draw(canvas, badge);
+    if (download) download_badge_.draw(canvas, badge);
 }
 
 void btn_loc_back::on_create() {

@@ -31,6 +31,9 @@ private:
 
     /// Runs from 0 to 2, and the glow is darkest at 1.
     double hl_alpha = 0;
+    Sprite no_network_badge_;
+    Sprite check_mark_;
+    Sprite download_badge_;
 };
 
 /// Cancels a download, or leaves the language room. It sleeps until a language has been chosen.

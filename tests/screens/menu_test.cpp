@@ -1,4 +1,6 @@
 #include "frame/sound.h"
+#include "frame/sprites.h"
+#include "frame/swap_room.h"
 #include "screens/captcha_dialog.h"
 #include "screens/dlg.h"
 #include "screens/gated_buttons.h"
@@ -94,6 +96,41 @@ TEST_F(Carousel, ATapOnTheTopStageStartsIt) {
         EXPECT_EQ(game().intro, c.stage == 0);
         EXPECT_THAT(actions("main_menu"), ElementsAre("enter", c.action));
         EXPECT_EQ(saved("setting.json").number("last_mks"), c.stage);
+    }
+}
+
+TEST_F(Carousel, ThePlayIconStartsTheStageDownToItsLowerEdge) {
+    launch_into_menu(*this, 1);
+    const double reach = cached_sprite("spr_btn_game_play").bounds().bottom * button(1).scale.y;
+    tap(top + Vec2(0, reach));
+    EXPECT_EQ(room(), Room::rm_puzzle);
+}
+
+TEST_F(Carousel, NoStormOfFingersKeepsTheChildFromStartingAStage) {
+    launch_into_menu(*this, 5);
+    engine::Random storm(7);
+    std::array<bool, host::max_fingers> down{};
+    for (int round = 0; round < 40; ++round) {
+        for (int frame = 0; frame < 60 && room() == Room::rm_menu; ++frame) {
+            const int finger = storm.whole(0, host::max_fingers - 1);
+            const Vec2 at(storm.real(0, room_width), storm.real(0, 350));
+            if (!down[finger] || storm.coin()) {
+                down[finger] = !down[finger];
+                down[finger] ? driver().down(finger, at) : driver().up(finger);
+            } else {
+                driver().move(finger, at);
+            }
+            if (storm.whole(0, 40) == 0) driver().key(Key::back);
+            step();
+        }
+        for (int finger = 0; finger < host::max_fingers; ++finger) {
+            if (std::exchange(down[finger], false)) driver().up(finger);
+        }
+        step(10);
+        if (room() == Room::rm_menu) start_stage_from_menu(*this, round % 6);
+        ASSERT_NE(room(), Room::rm_menu) << round;
+        room_goto_ext(Room::rm_menu, Transition::none);
+        step();
     }
 }
 
