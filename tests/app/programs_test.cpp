@@ -1,0 +1,156 @@
+#include <nlohmann/json.hpp>
+
+#include "support/command.h"
+#include "support/play.h"
+
+namespace orbit {
+namespace {
+
+using nlohmann::json;
+using testing::SizeIs;
+
+std::string program(const char* name) {
+    return host::native::program_folder() / name;
+}
+
+struct Programs : testing::Test {
+    /// A first start of the playtest, from another working folder; gives its answers without "ms".
+    std::vector<json> playtest(const std::string& commands, const Lines& options = {}) {
+        const TempFolder saves;
+        Lines words{"env",     "-C",       folder.path, at_noon, program("playtest"),
+                    "--saves", saves.path, "--lang",    "en"};
+        words.insert(words.end(), options.begin(), options.end());
+        const Outcome outcome = run_command(words, commands);
+        EXPECT_EQ(outcome.status, 0);
+        std::vector<json> answers;
+        for (const std::string& line : outcome.out) {
+            json& answer = answers.emplace_back(json::parse(line));
+            EXPECT_EQ(answer.erase("ms"), answer.contains("error") ? 0U : 1U);
+        }
+        return answers;
+    }
+    std::string take_shot() {
+        const std::string bytes = host::read_file(folder.path / "a shot.png").value();
+        std::filesystem::remove(folder.path / "a shot.png");
+        return bytes;
+    }
+
+    TempFolder folder;
+    /// A time zone in which the date, which the game reports, will not change during the test.
+    const std::string at_noon = "TZ=UTC" + std::to_string(std::time(nullptr) / 3600 % 24 - 12);
+};
+
+TEST_F(Programs, EachCommandIsAnsweredWithWhatHappenedSinceTheLastAnswer) {
+    const auto answers =
+        playtest("step 2\nlist\nshot a shot.png\nkey Left Alt\nstep 0", {"--size", "320x240"});
+    ASSERT_THAT(answers, SizeIs(5));
+    EXPECT_THAT(answers[0]["log"].get<Lines>(), Contains(R"($$ inst_1.0.12+logo:{"start":"1"})"));
+    EXPECT_EQ(answers[0]["heard"], json({"logo_jingle"}));
+    EXPECT_EQ(
+        answers[4],
+        json::parse(R"({"frame": 3, "room": "rm_start", "ended": false, "log": [], "heard": []})"));
+
+    json logo = answers[1]["instances"].at(0);
+    EXPECT_THAT(logo["box"], SizeIs(4));
+    EXPECT_NE(logo["animation"], "");
+    logo.erase("box"), logo.erase("animation");
+    EXPECT_EQ(
+        logo,
+        json::parse(
+            R"({"id": 1, "object": "start", "x": 512, "y": 287.5, "depth": 0, "visible": true, "sprite": "builtin/start.json"})"));
+
+    const auto shot = host::decode_png(take_shot());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(Vec2(shot->width, shot->height), Vec2(320, 240));
+}
+
+TEST_F(Programs, ABadCommandAnswersWithAnErrorAndChangesNothing) {
+    const Lines bad = {"",
+                       "jump",
+                       "step",
+                       "step -1",
+                       "step 1.5",
+                       "step 1 1",
+                       "step 99999999999",
+                       "down 5 0 0",
+                       "down 0 1",
+                       "down 0 nan 1",
+                       "move 0 1 1e99",
+                       "up",
+                       "up x",
+                       "key",
+                       "key No Such Key",
+                       "list all",
+                       "shot",
+                       "shot no/such/folder.png",
+                       "\xFF\xFE"};
+    std::string commands = "step 1\nlist\n";
+    for (const std::string& command : bad) commands += command + "\n";
+    const auto answers = playtest(commands + "list\n");
+    ASSERT_THAT(answers, SizeIs(bad.size() + 3));
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        EXPECT_TRUE(answers[i + 2].size() == 1 && answers[i + 2].contains("error")) << bad[i];
+    }
+    EXPECT_EQ(answers.back(), answers[1]);
+}
+
+TEST_F(Programs, ASeedAndItsCommandsReplayARunExactly) {
+    // Into the first stage's puzzle, past its story.
+    ASSERT_TRUE(host::write_file(folder.path / "config.json", R"({"intro_on": 0})"));
+    const std::string commands =
+        "step 400\nlist\ndown 0 512 200\nstep 2\nup 0\nstep 400\n"
+        "down 1 90 300\nstep 2\nmove 1 300 400\nstep 9\nlist\nshot a shot.png\n";
+    const auto run = [&](const char* seed, Lines options = {}) {
+        options.insert(options.end(), {"--size", "320x180", "--seed", seed, "--services",
+                                       Options::file_url(folder.path)});
+        const auto answers = playtest(commands, options);
+        return std::pair(answers, take_shot());
+    };
+    const auto first = run("7");
+    ASSERT_EQ(first.first.back()["room"], "rm_puzzle");
+    EXPECT_TRUE(run("7") == first);
+    EXPECT_TRUE(run("7", {"--draw"}) == first);
+    EXPECT_TRUE(run("8").first != first.first);
+}
+
+TEST_F(Programs, ABadOptionGetsOneLineAndStatusTwo) {
+    const std::vector<Lines> bad = {
+        {"--what"},
+        {"stray"},
+        {"--size"},
+        {"--size", "0x5"},
+        {"--size", "640x480x2"},
+        {"--size", "99999x9"},
+        {"--system", "amiga"},
+        {"--lang", "../en"},
+        {"--services", "ftp://host/"},
+        {"--analytics", "file:///events"},
+        {"--seed", "many"},
+        {"--saves", ""},
+        {"--saves", program("playtest")},
+        {"--saves", program("playtest") + "/saves"},
+    };
+    for (const char* name : {"playtest", "orbit-crew"}) {
+        for (Lines words : bad) {
+            SCOPED_TRACE(name + testing::PrintToString(words));
+            words.insert(words.begin(), {program(name), "--saves", folder.path});
+            const Outcome outcome = run_command(words);
+            EXPECT_EQ(outcome.status, 2);
+            EXPECT_THAT(outcome.errors, ElementsAre(StartsWith(name)));
+            EXPECT_THAT(outcome.out, IsEmpty());
+        }
+    }
+}
+
+TEST_F(Programs, WithoutOpenGlThereIsOneLineAndAFailure) {
+    for (const char* name : {"playtest", "orbit-crew"}) {
+        const Outcome outcome = run_command({"env", "SDL_VIDEODRIVER=offscreen",
+                                             "__EGL_VENDOR_LIBRARY_FILENAMES=/nonexistent",
+                                             program(name), "--saves", folder.path});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_THAT(outcome.errors, ElementsAre(HasSubstr("no OpenGL ES 3")));
+    }
+}
+
+}  // namespace
+}  // namespace orbit

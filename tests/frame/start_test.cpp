@@ -1,0 +1,223 @@
+#include "frame/bare_rooms.h"
+#include "frame/saves.h"
+#include "frame/text_sprites.h"
+#include "support/menus.h"
+
+namespace orbit {
+namespace {
+
+using testing::AnyOf;
+
+/// Each saved map, with a value that is not its default.
+const std::pair<std::string, Values::Map::value_type> maps[] = {
+    {"setting.json", {"mks", 5.0}},
+    {"metrica.json", {"first_shift", 0.0}},
+    {"upd.map", {"flexible_start", 2.0}},
+    {"intro_outro.json", {"show_movie", 1.0}},
+    {"install_date.json", {"install_date", "202037"}},
+    {"ver.json", {"ver", "1.0.1"}},
+};
+
+struct Start : BareRooms {
+    void write(const std::string& name, const std::string& bytes) {
+        ASSERT_TRUE(host::write_file(options.saves / name, bytes));
+    }
+    std::string read(const std::string& name) {
+        return host::read_file(options.saves / name).value_or("");
+    }
+    static std::string today() {
+        const std::time_t now = std::chrono::system_clock::to_time_t(device().now());
+        char text[16];
+        return {text, std::strftime(text, sizeof text, "%Y%-m%-d", std::localtime(&now))};
+    }
+};
+
+TEST_F(Start, AFirstAndASecondStartReportThemselvesAndLeaveTheirMaps) {
+    launch();
+    const std::string installed = "date_install:{\"" + today() + "\":\"\"}";
+    EXPECT_THAT(log(), Contains("$$ inst_1.0.12+" + installed));
+    EXPECT_THAT(heard(), ElementsAre("logo_jingle"));
+    EXPECT_EQ(saved("setting.json").text("lang"), "XX");
+    EXPECT_EQ(saved("intro_outro.json").number("show_movie"), -4);
+    EXPECT_EQ(saved("upd.map").text("last_showFlex"), "2001-06-12 10:49:15");
+    EXPECT_EQ(saved("ver.json").text("ver"), "1.0.12");
+    EXPECT_THAT(read("setting.json"), Not(HasSubstr("lang")));
+
+    step_until([&] { return events().size() == 3; });
+    EXPECT_THAT(events(), ElementsAre(installed, R"(logo:{"start":"1"})", R"(logo:{"end":"1"})"));
+    EXPECT_EQ(colour_at(driver().shot(), {5, 5}), white);
+    EXPECT_EQ(step_until([] { return room() != Room::rm_start; }), 29);
+    EXPECT_THAT(actions("language_menu"), Contains("enter"));
+    step_until([&] { return phrases().size() == 2; });
+    EXPECT_THAT(phrases(), ElementsAre("hello", "gc_mks"));
+    EXPECT_EQ(saved("intro_outro.json").number("show_movie"), 1);
+
+    launch();
+    step_until([] { return room() != Room::rm_start; });
+    EXPECT_EQ(room(), Room::rm_menu);
+    EXPECT_EQ(events().front(), installed);
+    EXPECT_THAT(events(), testing::IsSupersetOf({R"(logo:{"start":"2"})", R"(logo:{"end":"2"})"}));
+    step(seconds(10));
+    EXPECT_THAT(phrases(), ElementsAre(AnyOf("hello", "gc_hi_long_time_ago")));
+    EXPECT_EQ(saved("setting.json").number("run"), 2);
+    EXPECT_EQ(saved("metrica.json").number("session_num"), 2);
+    EXPECT_THAT(read("analytics.log"),
+                HasSubstr(R"({"name":"inst_1.0.12+logo","parameters":{"end":"1"}})"));
+}
+
+TEST_F(Start, TheLogoIsSilentOnTheDesktopOrWithTheSoundOffAndTheGameStartsWithoutIt) {
+    options.system = host::System::windows;
+    launch();
+    EXPECT_EQ(the<start>().frame, 120);
+    EXPECT_THAT(heard(), IsEmpty());
+
+    options.system = host::System::android;
+    write("setting.json", seal({{"sound", 0.0}}));
+    remove_assets({"builtin/start"});
+    launch();
+    EXPECT_THAT(heard(), IsEmpty());
+    EXPECT_EQ(step_until([] { return room() != Room::rm_start; }), 30);
+}
+
+TEST_F(Start, ADamagedMapIsMadeAnewAndTheOthersKeepTheirValues) {
+    const std::function<void(std::string&)> damages[] = {
+        [](std::string& bytes) { bytes.pop_back(); },
+        [](std::string& bytes) { bytes[bytes.size() - 3] ^= 1; },
+        [](std::string& bytes) { bytes.assign(5000, '\xA7'); },
+    };
+    for (const auto& damaged : maps) {
+        for (const auto& damage : damages) {
+            for (const auto& [name, value] : maps) {
+                std::string bytes = seal({value});
+                if (name == damaged.first) damage(bytes);
+                write(name, bytes);
+            }
+            launch();
+            for (const auto& [name, value] : maps) {
+                const Values now = saved(name);
+                ASSERT_TRUE(now.entries.contains(value.first)) << name;
+                EXPECT_EQ(now.entries.at(value.first) == value.second, name != damaged.first)
+                    << name;
+            }
+        }
+    }
+}
+
+TEST(SavedMap, NoCutAndNoFlippedBitGoesUnnoticed) {
+    const std::string good = seal({{"mks", 3.0}, {"lang", "fr"}});
+    ASSERT_EQ(unseal(good)->text("lang"), "fr");
+    for (std::size_t at = 0; at < good.size(); ++at) {
+        EXPECT_FALSE(unseal(good.substr(0, at))) << at;
+        std::string flipped = good;
+        flipped[at] ^= 1 << at % 8;
+        EXPECT_FALSE(unseal(flipped)) << at;
+    }
+}
+
+TEST_F(Start, AValueThatIsMissingOrUnfitReadsAsItsDefault) {
+    write("setting.json",
+          seal({{"sound", "loud"}, {"lang", "../en"}, {"mks", -1e300}, {"run", 1e300}}));
+    launch();
+    EXPECT_TRUE(game().sound && game().music);
+    EXPECT_EQ(game().current_mod, "XX");
+    EXPECT_EQ(get_progress(0), 0);
+    EXPECT_GT(game().run_count, 0);
+}
+
+TEST_F(Start, TheFirstVersionThatRanDecidesTheInstallTag) {
+    for (const auto& [first, tag] : {std::pair{"1.0.12", "inst"},
+                                     {"1.0.2", "reinst"},
+                                     {"1.1.0", "inst"},
+                                     {"0.9.99", "reinst"},
+                                     {"1", "reinst"},
+                                     {"1.0.12.1", "inst"}}) {
+        write("ver.json", seal({{"ver", first}}));
+        launch();
+        EXPECT_THAT(log(), Contains(StartsWith(std::string("$$ ") + tag + "_1.0.12+logo")))
+            << first;
+        EXPECT_EQ(saved("ver.json").text("ver"), first);
+    }
+}
+
+TEST_F(Start, ANewVersionTakesANewInstallDate) {
+    write("install_date.json", seal({{"install_date", "202037"}, {"install_ver", "1.0.1"}}));
+    launch();
+    EXPECT_EQ(saved("install_date.json").text("install_date"), today());
+    EXPECT_EQ(saved("install_date.json").text("install_ver"), "1.0.12");
+}
+
+TEST_F(Start, ProgressNeverFallsAndAFailedSaveIsLoggedAndLeavesTheOldMapWhole) {
+    launch();
+    set_progress(0, 3);
+    set_progress(0, 2);
+    EXPECT_EQ(saved("setting.json").number("mks"), 3);
+
+    std::filesystem::create_symlink("/dev/full", options.saves / "setting.json.new");
+    set_progress(0, 4);
+    EXPECT_THAT(read("crash.log"), HasSubstr("save failed: setting.json"));
+    EXPECT_EQ(saved("setting.json").number("mks"), 3);
+    EXPECT_EQ(get_progress(0), 4);
+}
+
+TEST_F(Start, OnIosEveryThirdStartAsksTheSystemForAReviewEvenWhenRated) {
+    options.system = host::System::ios;
+    write("setting.json", seal({{"lang", "en"}, {"run", 1.0}, {"rate", 1.0}}));
+    for (const int requests : {0, 1}) {
+        launch_past_logo();
+        EXPECT_THAT(log(), Contains("review requested").Times(requests));
+        EXPECT_EQ(open_dialog_name(), "");
+    }
+}
+
+TEST_F(Start, UpdateAnswersAreRecordedAndAnImmediateOneIsForgottenAtTheNextStart) {
+    const auto answer = [&](const char* event) {
+        world().post({{"id", "Update"}, {"event", event}});
+        step();
+        return saved("upd.map");
+    };
+    launch_bare();
+    EXPECT_EQ(answer("Immediate_close").number("immediate_start"), 0);
+    EXPECT_EQ(answer("Flexible_close").number("immediate_start"), 1);
+    EXPECT_EQ(answer("Flexible_close").number("flexible_start"), 2);
+
+    options.offline = true;
+    launch_bare();
+    const Values kept = answer("Something_else");
+    EXPECT_EQ(kept.number("immediate_start"), 0);
+    EXPECT_EQ(kept.number("flexible_start"), 2);
+    EXPECT_NE(kept.text("last_showFlex"), long_ago);
+
+    // The bundled services say that this is the latest version.
+    options.offline = false;
+    launch_bare();
+    EXPECT_EQ(saved("upd.map").entries, update_defaults().entries);
+}
+
+TEST_F(Start, TheTextsAreMadeAgainOnlyAfterTheLanguageRoom) {
+    launch_bare();
+    const Sprite english = text_sprite(Text::ok);
+    game().current_mod = "tr";
+    go(Room::rm_langSel);
+    EXPECT_EQ(english.name(), "Ok");
+    go(Room::rm_menu);
+    EXPECT_FALSE(english);
+    EXPECT_EQ(text_sprite(Text::like_and_rate).name(), "Oyunumuzu beğendin mi?\nOy verin!");
+    EXPECT_EQ(text_sprite(Text::retry_download).name(), "retry download");
+}
+
+TEST_F(Start, TheDebugKeysActOnlyInADesktopRun) {
+    for (const bool desktop : {false, true}) {
+        options.system = desktop ? host::System::windows : host::System::android;
+        launch_bare();
+        const host::Image plain = driver().shot();
+        press(Key::end);
+        EXPECT_EQ(driver().shot().rgba != plain.rgba, desktop);
+        press(Key::alt);
+        EXPECT_EQ(open_dialog_name(), desktop ? "start_lang" : "");
+        press(Key::page_up);
+        EXPECT_EQ(game().cur_stage, desktop ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace orbit

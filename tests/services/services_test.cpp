@@ -1,0 +1,246 @@
+#include <nlohmann/json.hpp>
+
+#include "support/http_server.h"
+#include "support/rig.h"
+
+namespace orbit {
+namespace {
+
+namespace fs = std::filesystem;
+using Fault = HttpServer::Fault;
+using nlohmann::json;
+using services::Catalogue;
+
+constexpr Fault faults[] = {Fault::error, Fault::garbage, Fault::too_much,
+                            Fault::cut,   Fault::corrupt, Fault::redirect_to_file};
+
+struct Listener : Instance {
+    void on_answer(const Values& answer) override { answers.push_back(answer); }
+    std::vector<Values> answers;
+};
+
+struct Services : Rig {
+    void connect(const std::string& url, const std::string& analytics = "") {
+        client.reset();
+        power_on(true);
+        client.emplace(*runtime, services::Addresses{url, analytics});
+        listener = &runtime->world.create<Listener>({}, 0);
+    }
+    void wait(const std::function<bool()>& done) {
+        wait_for(done, [&] { step(); });
+    }
+    /// The next answer that is more than a download's progress.
+    Values answer() {
+        auto& answers = listener->answers;
+        answers.clear();
+        wait([&] { return !answers.empty() && answers.back().text("status") != "download"; });
+        return answers.back();
+    }
+    bool fetch_configuration() {
+        client->remote_config.initialise("intro_on;7;local;3");
+        return answer().number("fetch") == 1;
+    }
+    bool load_banner() {
+        client->advertising.add_banner();
+        const bool loaded = answer().number("sta") == 1;
+        EXPECT_EQ(client->advertising.banner_loaded(), loaded);
+        return loaded;
+    }
+    bool download() {
+        EXPECT_EQ(client->catalogue.download("sound/fr"), Catalogue::started);
+        return answer().text("status") == "complete";
+    }
+    bool pack_ready() { return client->catalogue.state("sound/fr") == Catalogue::ready; }
+    Lines stored_packs() {
+        Lines names;
+        for (const auto& entry : fs::directory_iterator(host.saves / "sound"))
+            names.push_back(entry.path().filename());
+        return names;
+    }
+    /// The bundled index, with only the first few files of French.
+    json small_index() {
+        json index = json::parse(*host::read_file(bundled / "sound/index.json"));
+        for (json& language : index["languages"]) {
+            if (language["code"] != "fr") continue;
+            language["files"].erase(language["files"].begin() + 6, language["files"].end());
+            return {{"languages", json::array({language})}};
+        }
+        return {};
+    }
+
+    const host::Path bundled = host::native::program_folder() / "services";
+    HttpServer server{bundled};
+    std::optional<services::Services> client;
+    Listener* listener = nullptr;
+};
+
+TEST_F(Services, AFolderAndAWebServerServeAlike) {
+    for (const std::string& url : {Options::file_url(bundled), server.url(), server.url() + "/"}) {
+        SCOPED_TRACE(url);
+        connect(url);
+        EXPECT_TRUE(fetch_configuration());
+        EXPECT_EQ(client->remote_config.number("intro_on"), 1);
+        EXPECT_EQ(client->remote_config.number("local"), 3);
+        EXPECT_TRUE(load_banner());
+        client->updates.check("1.0.12");
+        EXPECT_EQ(answer().text("event"), "Last_ver");
+
+        fs::remove_all(host.saves / "sound");
+        EXPECT_FALSE(pack_ready());
+        ASSERT_TRUE(download());
+        EXPECT_TRUE(pack_ready());
+        EXPECT_EQ(host::read_file(host.saves / "sound/fr/hello.ogg"),
+                  host::read_file(bundled / "sound/fr/hello.ogg"));
+        const Values& last_progress = listener->answers.rbegin()[1];
+        EXPECT_GT(last_progress.number("downloaded_size"),
+                  listener->answers[0].number("downloaded_size"));
+        EXPECT_EQ(last_progress.number("downloaded_size"), last_progress.number("total_size"));
+    }
+}
+
+TEST_F(Services, WithoutAServerEachServiceAnswersWithItsFailure) {
+    for (const std::string& url : {std::string(HttpServer::down), server.url() + "/elsewhere",
+                                   Options::file_url(folder.path / "nothing")}) {
+        SCOPED_TRACE(url);
+        connect(url);
+        EXPECT_FALSE(fetch_configuration());
+        EXPECT_EQ(client->remote_config.number("intro_on"), 7);
+        EXPECT_FALSE(load_banner());
+        EXPECT_FALSE(download());
+        EXPECT_THAT(stored_packs(), IsEmpty());
+    }
+}
+
+TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
+    server.serve("sound/index.json", small_index().dump());
+    connect(server.url());
+    ASSERT_TRUE(download());
+    for (const Fault fault : faults) {
+        SCOPED_TRACE(int(fault));
+        server.fail(fault);
+        EXPECT_FALSE(fetch_configuration());
+        EXPECT_FALSE(load_banner());
+        EXPECT_FALSE(download());
+
+        server.fail(fault, "ads/");
+        EXPECT_FALSE(load_banner());
+        server.fail(fault, "sound/fr/gc_come_again");
+        EXPECT_FALSE(download());
+        EXPECT_TRUE(pack_ready());
+        EXPECT_THAT(stored_packs(), ElementsAre("fr"));
+    }
+}
+
+TEST_F(Services, FramesGoOnWhileAServerSaysNothingUntilTheTransferTimesOut) {
+    server.fail(Fault::slow);
+    connect(server.url());
+    std::optional<bool> succeeded;
+    const auto ticket = host.network->fetch({server.url() + "/config.json", 999, 1},
+                                            [&](auto body) { succeeded = body.has_value(); });
+    step();
+    EXPECT_FALSE(succeeded);
+    wait([&] { return succeeded.has_value(); });
+    EXPECT_EQ(succeeded, false);
+}
+
+TEST_F(Services, OfflineNothingIsAskedForAndTheLanguagesAreStillKnown) {
+    online = false;
+    connect(server.url(), server.url());
+    client->analytics.report("event");
+    EXPECT_FALSE(fetch_configuration());
+    EXPECT_NE(client->catalogue.download("sound/fr"), Catalogue::started);
+    EXPECT_THAT(client->catalogue.list("./sound/"), testing::IsSupersetOf({"ar", "fr", "zh"}));
+    EXPECT_THAT(server.requests(), IsEmpty());
+}
+
+TEST_F(Services, ANewerVersionIsNotReportedAsTheLast) {
+    connect(Options::file_url(bundled));
+    client->updates.check("1.0.9");
+    step(10);
+    EXPECT_THAT(listener->answers, IsEmpty());
+}
+
+TEST_F(Services, AnAdvertisementMayNotNameAPathOrUnpackToAHugePicture) {
+    connect(server.url());
+    server.serve("ads/banner.png",
+                 host::encode_png({2000, 2000, std::vector<std::uint8_t>(16'000'000)}));
+    EXPECT_FALSE(load_banner());
+    for (const char* list :
+         {R"({"banner": "../ads/interstitial.png"})", R"({"banner": 1})", "[]"}) {
+        server.serve("ads.json", list);
+        EXPECT_FALSE(load_banner()) << list;
+        EXPECT_EQ(server.requests().back().target, "ads.json");
+    }
+}
+
+TEST_F(Services, AnIndexThatIsAmissFetchesNoFile) {
+    connect(server.url());
+    const std::pair<std::string, json> changes[] = {
+        {"/code", "de"},
+        {"/files", 1},
+        {"/files/1/name", "../../setting.ogg"},
+        {"/files/1/name", "pack.json"},
+        {"/files/1/name", "coming_soon.ogg"},
+        {"/files/1/size", -1},
+        {"/files/1/size", 1LL << 40},
+        {"/files/1/xxh64", nullptr},
+    };
+    for (const auto& [place, value] : changes) {
+        json index = small_index();
+        index[json::json_pointer("/languages/0" + place)] = value;
+        server.serve("sound/index.json", index.dump());
+        EXPECT_FALSE(download()) << place << " = " << value;
+    }
+    EXPECT_EQ(server.requests().size(), std::size(changes));
+    EXPECT_NE(client->catalogue.download("sound/../x"), Catalogue::started);
+}
+
+TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlace) {
+    server.serve("sound/index.json", small_index().dump());
+    server.fail(Fault::slow, "sound/fr/gc_come_again");
+    connect(server.url());
+    client->catalogue.download("sound/fr");
+    wait([&] { return listener->answers.size() == 5; });
+    EXPECT_FALSE(fs::exists(host.saves / "sound/fr"));
+    client->catalogue.cancel();
+    EXPECT_THAT(stored_packs(), IsEmpty());
+
+    server.fail(Fault::none);
+    ASSERT_TRUE(download());
+    fs::resize_file(host.saves / "sound/fr/coming_soon.ogg", 10);
+    EXPECT_FALSE(pack_ready());
+    ASSERT_TRUE(download());
+    EXPECT_TRUE(pack_ready());
+}
+
+TEST_F(Services, EventsAreKeptAndPostedInOrderWhateverTheServerAnswers) {
+    const Lines sent = {R"({"name":"a"})", R"({"name":"b","parameters":{"x":"1"}})",
+                        R"({"name":"c\""})"};
+    server.fail(Fault::garbage);
+    connect(server.url(), server.url() + "/events");
+    client->analytics.report("a");
+    client->analytics.report("b", R"({"x":"1"})");
+    client->analytics.report("c\"");
+    wait([&] { return server.requests().size() == sent.size(); });
+    Lines posted;
+    for (const auto& request : server.requests()) {
+        EXPECT_EQ(request.method + " " + request.target, "POST events");
+        posted.push_back(request.body);
+    }
+    EXPECT_EQ(posted, sent);
+    EXPECT_EQ(host::read_file(host.saves / "analytics.log"),
+              sent[0] + "\n" + sent[1] + "\n" + sent[2] + "\n");
+}
+
+TEST(CappedLog, AFullFileIsSetAsideAlsoAcrossRuns) {
+    const TempFolder folder;
+    const host::Path file = folder.path / "log";
+    for (const char* line : {"one", "two", "three", "four", "a line that is too long"}) {
+        services::CappedLog(file, 12).add(line);
+    }
+    EXPECT_EQ(host::read_file(folder.path / "log.old"), "three\nfour\n");
+    EXPECT_EQ(host::read_file(file), "a line that\n");
+}
+
+}  // namespace
+}  // namespace orbit
