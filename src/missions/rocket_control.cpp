@@ -49,7 +49,8 @@ void rocket_control::on_create() {
 }
 
 arrows& rocket_control::create_arrow(Vec2 position, double arrow_angle, double arrow_alpha) {
-    auto& arrow = instance_create<arrows>(position, *this);
+    // Behind the module, whose face the ring would otherwise run across.
+    auto& arrow = world().create<arrows>(position, module().depth + 1, *this);
     arrow.angle = arrow_angle;
     arrow.alpha = arrow_alpha;
     return arrow;
