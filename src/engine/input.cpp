@@ -52,6 +52,13 @@ void Input::begin_frame(const Transform& to_room, const Shield& shield) {
     keys_.clear();
 }
 
+bool Input::idle() const {
+    for (int number = 0; number < max_fingers; ++number) {
+        if (fingers_[number].down || !touches_[number].empty()) return false;
+    }
+    return true;
+}
+
 std::set<Key> Input::held_keys() const {
     std::set<Key> keys = held_;
     keys.insert(pressed_.begin(), pressed_.end());

@@ -38,6 +38,8 @@ public:
     void begin_frame(const Transform& to_room, const Shield& shield);
 
     [[nodiscard]] const Finger& finger(int number) const { return fingers_[number]; }
+    /// No finger is down and no touch is waiting for its frame.
+    [[nodiscard]] bool idle() const;
     /// Where the mouse is, or the finger that moved last.
     [[nodiscard]] Vec2 pointer() const { return fingers_[pointer_].position; }
 

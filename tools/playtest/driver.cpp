@@ -76,16 +76,18 @@ host::Image Driver::shot() {
 }
 
 void Driver::run_frame(bool rasterise) {
-    const auto began = std::chrono::steady_clock::now();
+    const Stopwatch watch;
     engine::Runtime& runtime = application_->runtime;
     device_->pass_frame();
     runtime.run_frame();
+    const double logic_ms = watch.ms();
     if (rasterise) {
         runtime.screen.render();
         runtime.graphics.finish();
     }
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - began;
-    longest_frame_ms = std::max(longest_frame_ms, took.count());
+    const double total_ms = watch.ms();
+    longest_frame_ms = std::max(longest_frame_ms, total_ms);
+    if (on_frame) on_frame({logic_ms, total_ms});
 }
 
 }  // namespace orbit

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,10 +11,28 @@
 
 namespace orbit {
 
+/// Real time since it was made.
+class Stopwatch {
+public:
+    [[nodiscard]] double ms() const {
+        return std::chrono::duration<double, std::milli>(Clock::now() - began_).count();
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point began_ = Clock::now();
+};
+
 /// Runs the real game off screen as fast as it can, on a virtual clock that starts at the day's
 /// beginning, so that a seed and a list of touches replay a run exactly.
 class Driver {
 public:
+    /// What one frame cost: its events and the recording of its drawing, and that with rasterising.
+    struct FrameCost {
+        double logic_ms;
+        double total_ms;
+    };
+
     explicit Driver(const Options& options);
 
     /// Stops early when the game has ended.
@@ -40,6 +60,9 @@ public:
     /// The sounds and voice files that were started.
     std::vector<std::string> heard;
     double longest_frame_ms = 0;
+
+    /// Called after every frame.
+    std::function<void(const FrameCost&)> on_frame;
 
 private:
     class VirtualDevice;
