@@ -27,6 +27,7 @@ bool write_all(const Path& path, std::string_view bytes, int mode, Sync sync) {
 }  // namespace
 
 std::optional<std::string> read_file(const Path& path, std::size_t max_bytes) {
+    await_file(path);
     std::error_code error;
     const auto size = std::filesystem::file_size(path, error);
     if (error || size > max_bytes) return std::nullopt;

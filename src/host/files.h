@@ -9,6 +9,10 @@ namespace host {
 
 using Path = std::filesystem::path;
 
+/// Returns once an asset that the device is still fetching has arrived, and at once for any other
+/// path. Each backend has its own; `read_file` calls it.
+void await_file(const Path& path);
+
 /// The whole file; nothing when it is not a readable regular file or is larger than `max_bytes`.
 std::optional<std::string> read_file(const Path& path, std::size_t max_bytes = 64 << 20);
 

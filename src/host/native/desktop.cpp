@@ -5,6 +5,9 @@
 
 #include "host/native/native.h"
 
+/// Every asset is on the disk from the start.
+void host::await_file(const Path&) {}
+
 namespace host::native {
 namespace {
 

@@ -1,0 +1,118 @@
+import { readBody } from './network.js';
+
+const STALL_MS = 20000;
+const RETRY_MS = 2000;
+/** After so many failures in a row the child is no longer kept waiting without a word. */
+const PATIENCE = 3;
+
+/** Fetches a file of a known size, and fails when it comes short or stops coming. */
+export async function download({ url, size }, onProgress) {
+  const abort = new AbortController();
+  let stall;
+  const progress = (bytes) => {
+    clearTimeout(stall);
+    stall = setTimeout(() => abort.abort(), STALL_MS);
+    onProgress(bytes);
+  };
+  try {
+    progress(0);
+    const body = await readBody(await fetch(url, { signal: abort.signal }), size, progress);
+    if (body.length !== size) throw new Error(`${url}: cut short`);
+    return body;
+  } finally {
+    clearTimeout(stall);
+  }
+}
+
+/**
+ * The game's assets, which come in bundles: the first before the game starts, the others in the
+ * background, in their order, or at once when the game reads a file of theirs.
+ */
+export class Assets {
+  folder = '/assets';
+  #fs;
+  #bundles;
+  #bundleOf = new Map();
+  #fetchingAll = false;
+  /** The bundles still to be fetched in the background; a later order replaces an earlier one. */
+  #queue = [];
+  #watcher;
+
+  /**
+   * While the game waits for a bundle, `watcher` is told `waiting(part)` (0 to 1), perhaps
+   * `failing()`, and at last `arrived()`.
+   */
+  constructor(fs, bundles, firstBytes, watcher) {
+    this.#fs = fs;
+    this.#watcher = watcher;
+    this.#bundles = bundles.map((bundle) => ({ ...bundle }));
+    for (const bundle of this.#bundles) {
+      for (const [name] of bundle.files) this.#bundleOf.set(`${this.folder}/${name}`, bundle);
+    }
+    this.#unpack(this.#bundles[0], firstBytes);
+  }
+
+  /** The contents of the first bundle's files in that folder. */
+  filesIn(folder) {
+    const names = this.#bundles[0].files.map(([name]) => name);
+    const inside = names.filter((name) => name.startsWith(`${folder}/`));
+    return inside.map((name) => this.#fs.readFile(`${this.folder}/${name}`));
+  }
+
+  /** Fetches what a newcomer plays first. The rest can wait until the child has got that far. */
+  fetchNext() {
+    return this.#fetchInBackground(this.#bundles.slice(1, 2));
+  }
+
+  /** Fetches every bundle, beginning with `first` and those that follow it. */
+  fetchAll(first = this.#bundles[0]) {
+    this.#fetchingAll = true;
+    const at = this.#bundles.indexOf(first);
+    return this.#fetchInBackground([...this.#bundles.slice(at), ...this.#bundles.slice(0, at)]);
+  }
+
+  /** Null when the path can be read now, otherwise a promise of that. */
+  need(path) {
+    const bundle = this.#bundleOf.get(path);
+    if (!bundle || bundle === this.#bundles[0]) return null;
+    if (!this.#fetchingAll || !bundle.arrived) this.fetchAll(bundle);
+    return bundle.arrived ? null : this.#waitFor(bundle);
+  }
+
+  async #waitFor(bundle) {
+    bundle.onProgress = (bytes) => this.#watcher.waiting(bytes / bundle.size);
+    this.#watcher.waiting(0);
+    for (let failures = 1; !(await this.#fetch(bundle)); ++failures) {
+      if (failures === PATIENCE) this.#watcher.failing();
+    }
+    this.#watcher.arrived();
+  }
+
+  async #fetchInBackground(bundles) {
+    const queue = (this.#queue = bundles);
+    while (queue === this.#queue && queue.length > 0) {
+      if (await this.#fetch(queue[0])) queue.shift();
+    }
+  }
+
+  /** One attempt, shared by all who ask meanwhile. A failed one ends with a pause. */
+  async #fetch(bundle) {
+    if (bundle.arrived) return true;
+    bundle.attempt ??= download(bundle, (bytes) => bundle.onProgress?.(bytes))
+      .then((bytes) => this.#unpack(bundle, bytes))
+      .catch(() => new Promise((resolve) => setTimeout(resolve, RETRY_MS)))
+      .finally(() => (bundle.attempt = null));
+    await bundle.attempt;
+    return Boolean(bundle.arrived);
+  }
+
+  #unpack(bundle, bytes) {
+    let at = 0;
+    for (const [name, size] of bundle.files) {
+      const path = `${this.folder}/${name}`;
+      this.#fs.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      this.#fs.writeFile(path, bytes.subarray(at, (at += size)), { canOwn: true });
+    }
+    bundle.arrived = true;
+  }
+}

@@ -1,0 +1,111 @@
+// Loads the game, then runs it from each tap on the play button until it ends.
+
+import { Assets, download } from './assets.js';
+import { device } from './device.js';
+import { Input } from './input.js';
+import * as network from './network.js';
+import createProgram from './orbit-crew.js';
+import { runFrames } from './pace.js';
+import { Screen } from './screen.js';
+import site from './site.js';
+import { Sound } from './sound.js';
+import { Storage } from './storage.js';
+import { Typesetter } from './typesetter.js';
+
+const element = (id) => document.getElementById(id);
+const show = (state) => (document.body.dataset.state = state);
+const fillBar = (id, part) => element(id).style.setProperty('--done', part);
+
+const screen = new Screen(element('game'));
+/** The device, as the program's host sees it. */
+const page = { screen, input: new Input(screen), typesetter: new Typesetter(), device, network };
+let program;
+let sound;
+/** The running frame, which may be waiting for a bundle. */
+let frame;
+
+const bundleWatcher = {
+  waiting(part) {
+    if (element('waiting').hidden) sound.hold(true);
+    element('waiting').hidden = false;
+    fillBar('waiting', part);
+  },
+  failing() {
+    showFailure('The next part of the game could not be loaded. Check the connection.');
+  },
+  arrived() {
+    element('waiting').hidden = true;
+    sound.hold(false);
+    show('playing');
+  },
+};
+
+function downloadWithProgress(files) {
+  const sum = (numbers) => numbers.reduce((total, number) => total + number);
+  const total = sum(files.map(({ size }) => size));
+  const done = files.map(() => 0);
+  const progressOf = (index) => (bytes) => {
+    done[index] = bytes;
+    fillBar('loading', sum(done) / total);
+  };
+  return Promise.all(files.map((file, index) => download(file, progressOf(index))));
+}
+
+async function load() {
+  const [wasmBinary, firstBundle] = await downloadWithProgress([site.program, site.bundles[0]]);
+  program = await createProgram({ wasmBinary, page });
+  sound = new Sound(program.AL);
+  page.storage = new Storage(program.FS);
+  page.assets = new Assets(program.FS, site.bundles, firstBundle, bundleWatcher);
+  await Promise.all([page.storage.restore(), page.typesetter.addFonts(page.assets.filesIn('fonts'))]);
+  // A child who has played before may go on at any stage.
+  if (page.storage.empty) page.assets.fetchNext();
+  else page.assets.fetchAll();
+}
+
+async function play() {
+  const address = (url) => url && new URL(url, location.href).href;
+  show('playing');
+  page.input.start();
+  program.start(page.assets.folder, page.storage.folder, address(site.services), address(site.analytics));
+  screen.takeOver();
+  const { output } = sound;
+  await runFrames(program.framesASecond, () => (frame = program.frame()));
+  output?.close();
+  page.storage.changed();
+  page.input.stop();
+  screen.letSleep();
+  show('ready');
+}
+
+function crash(error) {
+  console.error(error);
+  sound.hold(true);
+  page.input.stop();
+  showFailure('Something went wrong, and the game has stopped.');
+}
+
+/** A browser that is short of memory takes the pictures away; the game then starts afresh. */
+function reloadWhenSeen() {
+  if (document.hidden) document.addEventListener('visibilitychange', reloadWhenSeen);
+  else location.reload();
+}
+
+async function main() {
+  // The program finds this same context on the canvas.
+  const plain = { alpha: false, depth: false, antialias: false };
+  if (!window.WebAssembly || !screen.canvas.getContext('webgl2', plain)) {
+    return showFailure('This browser cannot show the game: it needs WebGL 2 and WebAssembly.');
+  }
+  screen.canvas.addEventListener('webglcontextlost', reloadWhenSeen);
+  await load();
+  if (!program.openGraphics()) throw new Error('no WebGL 2 context');
+  element('play').addEventListener('click', () => play().catch(crash));
+  window.orbitCrew = { list: () => Promise.resolve(frame).then(() => program.list()) };
+  show('ready');
+}
+
+main().catch((error) => {
+  console.error(error);
+  showFailure();
+});

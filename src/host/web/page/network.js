@@ -1,0 +1,43 @@
+/** Gathers an answer's body, telling `onProgress` how much has come. More than `mostBytes` fails. */
+export async function readBody(response, mostBytes, onProgress) {
+  if (!response.ok) throw new Error(`${response.url}: status ${response.status}`);
+  const pieces = [];
+  let size = 0;
+  for (const reader = response.body?.getReader(); reader; ) {
+    const { done, value } = await reader.read();
+    if (done) break;
+    size += value.length;
+    if (size > mostBytes) {
+      await reader.cancel();
+      throw new Error(`${response.url}: longer than ${mostBytes} bytes`);
+    }
+    pieces.push(value);
+    onProgress?.(size);
+  }
+  const body = new Uint8Array(size);
+  size = 0;
+  for (const piece of pieces) {
+    body.set(piece, size);
+    size += piece.length;
+  }
+  return body;
+}
+
+/** Starts a transfer that the frame loop watches. Its `body` stays null after any failure. */
+export function transfer(url, mostBytes, timeoutSeconds, json) {
+  const abort = new AbortController();
+  const state = { finished: false, body: null, cancel: () => abort.abort() };
+  const timeout = setTimeout(state.cancel, timeoutSeconds * 1000);
+  const post = { method: 'POST', body: json, headers: { 'Content-Type': 'application/json' } };
+  const run = async () => {
+    if (!/^https?:/i.test(url)) return;
+    const options = { signal: abort.signal, cache: 'no-cache', ...(json === null ? {} : post) };
+    state.body = await readBody(await fetch(url, options), mostBytes);
+  };
+  const finish = () => {
+    clearTimeout(timeout);
+    state.finished = true;
+  };
+  run().then(finish, finish);
+  return state;
+}

@@ -1,0 +1,116 @@
+import assert from 'node:assert/strict';
+import { execSync, spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+
+/** Only a game that is stuck takes this long over anything, however busy the machine is. */
+const PATIENCE_MS = 240_000;
+
+export const PHONE = { viewport: { width: 640, height: 300 }, deviceScaleFactor: 1.5 };
+
+/** Serves build/web/ and starts Chromium. */
+export async function openBrowser() {
+  const serve = fileURLToPath(new URL('../../tools/web/serve', import.meta.url));
+  const server = spawn(serve, ['--no-build', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  process.on('exit', () => server.kill());
+  const [line] = await once(server.stdout, 'data');
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? execSync('command -v chromium').toString().trim(),
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic'],
+  });
+  return {
+    url: String(line).match(/http\S+/)[0],
+    newDevice: (options) => browser.newContext({ isMobile: true, hasTouch: true, ...PHONE, ...options }),
+    close: () => browser.close().finally(() => server.kill()),
+  };
+}
+
+export const centreOf = ({ box: [left, top, right, bottom] }) => ({ x: (left + right) / 2, y: (top + bottom) / 2 });
+
+/** One tab of a touch device. Places are in the canvas's pixels, as the game lists them. */
+export class Tab {
+  /** The console's lines, and what was thrown or complained of. */
+  log = [];
+  errors = [];
+  requests = [];
+  #fingers = new Map();
+
+  static async open(device, url) {
+    const tab = new Tab();
+    const page = (tab.page = await device.newPage());
+    page.setDefaultTimeout(PATIENCE_MS);
+    page.on('console', (message) => tab.log.push(message.text()));
+    page.on('pageerror', (error) => tab.errors.push(String(error)));
+    page.on('request', (request) => tab.requests.push(request.url()));
+    tab.protocol = await device.newCDPSession(page);
+    await page.goto(url);
+    return tab;
+  }
+
+  async pressPlay() {
+    await this.page.locator('#play').waitFor();
+    const { x, y, width, height } = await this.page.locator('#play').boundingBox();
+    await this.page.touchscreen.tap(x + width / 2, y + height / 2);
+  }
+
+  list() {
+    return this.page.evaluate(() => window.orbitCrew.list());
+  }
+
+  /** Waits until `test` makes something of the game's listing, and gives that. */
+  async until(what, test) {
+    for (const end = Date.now() + PATIENCE_MS; Date.now() < end; await sleep(30)) {
+      assert.deepEqual(this.errors, []);
+      const listing = await this.list();
+      const found = listing && (await test(listing));
+      if (found) return found;
+    }
+    assert.fail(`waited in vain for ${what}; the log ends:\n${this.log.slice(-20).join('\n')}`);
+  }
+
+  /** Waits until the room is there and has finished sliding or fading in. */
+  untilRoom(name) {
+    const settled = ({ instances }) => instances.every(({ object }) => object !== 'swap_room');
+    return this.until(name, (listing) => listing.room === name && settled(listing) && listing);
+  }
+
+  find(object, test = () => true) {
+    return this.until(object, ({ instances }) => instances.find((one) => one.object === object && test(one)));
+  }
+
+  async frames(count) {
+    const start = await this.list();
+    await this.until('frames', ({ frame }) => frame >= start.frame + count);
+  }
+
+  /** Puts a finger down, or moves one that is. */
+  async touch(id, { x, y }) {
+    const { width, height } = await this.page.evaluate(() => {
+      const { width, height } = document.querySelector('canvas');
+      return { width, height };
+    });
+    const screen = this.page.viewportSize();
+    const upright = screen.width < screen.height;
+    const [across, down] = upright ? [1 - y / height, x / width] : [x / width, y / height];
+    const type = this.#fingers.has(id) ? 'touchMove' : 'touchStart';
+    this.#fingers.set(id, { id, x: across * screen.width, y: down * screen.height });
+    await this.protocol.send('Input.dispatchTouchEvent', { type, touchPoints: [...this.#fingers.values()] });
+  }
+
+  async lift(type = 'touchEnd') {
+    this.#fingers.clear();
+    await this.protocol.send('Input.dispatchTouchEvent', { type, touchPoints: [] });
+  }
+
+  async tap(place) {
+    await this.touch(0, place);
+    await this.lift();
+  }
+
+  /** Saves a screenshot when ORBIT_SHOTS names a folder. */
+  async look(name) {
+    if (process.env.ORBIT_SHOTS) await this.page.screenshot({ path: `${process.env.ORBIT_SHOTS}/${name}.png` });
+  }
+}
