@@ -85,12 +85,17 @@ export class Tab {
     await this.until('frames', ({ frame }) => frame >= start.frame + count);
   }
 
+  canvasSize() {
+    return this.page.$eval('canvas', ({ width, height }) => ({ width, height }));
+  }
+
+  get touching() {
+    return this.#fingers.size > 0;
+  }
+
   /** Puts a finger down, or moves one that is. */
   async touch(id, { x, y }) {
-    const { width, height } = await this.page.evaluate(() => {
-      const { width, height } = document.querySelector('canvas');
-      return { width, height };
-    });
+    const { width, height } = await this.canvasSize();
     const screen = this.page.viewportSize();
     const upright = screen.width < screen.height;
     const [across, down] = upright ? [1 - y / height, x / width] : [x / width, y / height];

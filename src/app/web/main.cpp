@@ -11,6 +11,14 @@ namespace {
 using emscripten::val;
 
 std::unique_ptr<orbit::Application> application;
+/// The sounds and voice files that were started last, the oldest first.
+std::vector<std::string> heard;
+
+void note_sound(const std::string& name) {
+    constexpr std::size_t remembered = 20;
+    if (heard.size() == remembered) heard.erase(heard.begin());
+    heard.push_back(name);
+}
 
 /// Takes over the WebGL 2 context that the page has made; it serves every run of the game.
 bool open_graphics() {
@@ -33,6 +41,7 @@ void start(const std::string& assets, const std::string& saves, const std::strin
     const auto seed = static_cast<std::uint64_t>(host.device->now().time_since_epoch().count());
     application = std::make_unique<orbit::Application>(
         std::move(host), services::Addresses{services, analytics}, seed);
+    application->runtime.audio.on_start = note_sound;
 }
 
 /// False once the game has ended; it can then be started again.
@@ -67,6 +76,7 @@ val list() {
     val listing = val::object();
     listing.set("frame", runtime.frames());
     listing.set("room", runtime.world.room_name());
+    listing.set("heard", val::array(heard));
     listing.set("instances", instances);
     return listing;
 }

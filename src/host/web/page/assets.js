@@ -39,8 +39,8 @@ export class Assets {
   #watcher;
 
   /**
-   * While the game waits for a bundle, `watcher` is told `waiting(part)` (0 to 1), perhaps
-   * `failing()`, and at last `arrived()`.
+   * While the game waits for a bundle, `watcher` is told `waiting()`, `progress(part)` (0 to 1),
+   * perhaps `failing()`, and at last `arrived()`.
    */
   constructor(fs, bundles, firstBytes, watcher) {
     this.#fs = fs;
@@ -80,8 +80,8 @@ export class Assets {
   }
 
   async #waitFor(bundle) {
-    bundle.onProgress = (bytes) => this.#watcher.waiting(bytes / bundle.size);
-    this.#watcher.waiting(0);
+    bundle.onProgress = (bytes) => this.#watcher.progress(bytes / bundle.size);
+    this.#watcher.waiting();
     for (let failures = 1; !(await this.#fetch(bundle)); ++failures) {
       if (failures === PATIENCE) this.#watcher.failing();
     }

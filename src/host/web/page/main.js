@@ -25,16 +25,18 @@ let sound;
 let frame;
 
 const bundleWatcher = {
-  waiting(part) {
-    if (element('waiting').hidden) sound.hold(true);
-    element('waiting').hidden = false;
+  waiting() {
+    sound.hold(true);
+    fillBar('waiting', 0);
+    show('waiting');
+  },
+  progress(part) {
     fillBar('waiting', part);
   },
   failing() {
     showFailure('The next part of the game could not be loaded. Check the connection.');
   },
   arrived() {
-    element('waiting').hidden = true;
     sound.hold(false);
     show('playing');
   },

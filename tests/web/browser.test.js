@@ -1,0 +1,177 @@
+// Plays build/web/ by touches in Chromium, as a phone.
+
+import assert from 'node:assert/strict';
+import { after, before, describe, test } from 'node:test';
+import { PHONE, Tab, centreOf, openBrowser } from './device.js';
+
+const MOST_BYTES_BEFORE_THE_PUZZLE = 30e6;
+const UPRIGHT = { viewport: { width: PHONE.viewport.height, height: PHONE.viewport.width } };
+
+const all = ({ instances }, object) => instances.filter((one) => one.object === object);
+const pieceNumber = ({ sprite }) => sprite.match(/_(\d+)_0\.png$/)[1];
+const stageButton = (tab, index) => tab.list().then((listing) => all(listing, 'btn_game')[index]);
+
+/** The intro is a minute of listening; the services can switch it off. */
+const skipIntro = (device) => device.route('**/config.json', (route) => route.fulfill({ json: { intro_on: 0 } }));
+
+async function openStage(tab, index) {
+  await tab.untilRoom('rm_menu');
+  await tab.until('the configuration', () => tab.log.includes('Enable intro: 0'));
+  await tab.tap(await stageButton(tab, index));
+}
+
+/** Drags the topmost part of the bar to its slot, again and again: a hint may get in the way. */
+async function solvePuzzle(tab) {
+  await tab.until('the finished vehicle', async (listing) => {
+    const slots = all(listing, 'puzle_el');
+    const slotOf = (part) => slots.find((slot) => pieceNumber(slot) === pieceNumber(part));
+    const [part] = all(listing, 'puzle_part').filter(slotOf).sort((a, b) => a.y - b.y);
+    if (!part) return true;
+    await tab.touch(0, part);
+    await tab.frames(2);
+    await tab.touch(0, slotOf(part));
+    await tab.frames(2);
+    await tab.lift();
+  });
+}
+
+/** Counts the sounds that reach the browser's output while it is running. */
+function listen() {
+  const start = AudioBufferSourceNode.prototype.start;
+  window.soundsHeard = 0;
+  AudioBufferSourceNode.prototype.start = function (...when) {
+    const loud = this.buffer?.getChannelData(0).some((sample) => Math.abs(sample) > 0.01);
+    if (loud && this.context.state === 'running') ++window.soundsHeard;
+    window.output = this.context;
+    start.apply(this, when);
+  };
+}
+
+const setHidden = (tab, hidden) =>
+  tab.page.evaluate((value) => {
+    Object.defineProperty(document, 'hidden', { value, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+
+describe('the game in a browser', { concurrency: true }, () => {
+  let browser;
+  before(async () => (browser = await openBrowser()));
+  after(() => browser.close());
+
+  test('a newcomer plays the first puzzle, and is remembered after a reload', async (t) => {
+    const device = await browser.newDevice();
+    await skipIntro(device);
+    await device.addInitScript(listen);
+    const answers = [];
+    device.on('response', (response) => answers.push(response));
+    const tab = await Tab.open(device, browser.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    await tab.look('web-menu');
+    await tab.until('the first stage', () => answers.some((answer) => answer.url().includes('/stage-0-')));
+    const bytes = answers.reduce((sum, answer) => sum + Number(answer.headers()['content-length'] ?? 0), 0);
+    t.diagnostic(`${(bytes / 1e6).toFixed(1)} MB before the first puzzle`);
+    assert.ok(bytes <= MOST_BYTES_BEFORE_THE_PUZZLE);
+
+    // With no later bundle to be had, the puzzle cannot be leaning on one.
+    await device.route(/\/stage-[1-9]/, (route) => route.abort());
+    await openStage(tab, 0);
+    const before = await tab.untilRoom('rm_puzzle');
+    assert.equal(all(before, 'puzle_el').length, 6);
+    await tab.look('web-puzzle');
+    await solvePuzzle(tab);
+    await tab.untilRoom('rm_gas');
+    assert.ok(await tab.page.evaluate(() => window.soundsHeard > 0));
+
+    await tab.page.reload();
+    tab.log.length = 0;
+    await tab.pressPlay();
+    await openStage(tab, 0);
+    await tab.untilRoom('rm_puzzle');
+    assert.ok(!tab.log.some((line) => line.includes('language_menu')), 'the language was asked for again');
+    assert.deepEqual(tab.requests.filter((url) => !url.startsWith(browser.url)), []);
+    await device.close();
+  });
+
+  test('a voice pack is downloaded once and outlasts its tab; back leads out to the play button', async () => {
+    const device = await browser.newDevice({ locale: 'fr-CA' });
+    const packFiles = (tab) => tab.requests.filter((url) => url.includes('/services/sound/fr/'));
+    const first = await Tab.open(device, browser.url);
+    await first.pressPlay();
+    await first.untilRoom('rm_menu');
+    assert.ok(packFiles(first).length > 50);
+    await first.page.close();
+
+    const tab = await Tab.open(device, browser.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    assert.match((await tab.list()).heard.join(), /sound\/fr\//);
+    assert.deepEqual(packFiles(tab), []);
+
+    await tab.page.evaluate(() => history.back());
+    const ok = await tab.find('dlg_btn');
+    await tab.look('web-exit');
+    await tab.tap(centreOf(ok));
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    await device.close();
+  });
+
+  test('held upright: a late bundle is waited for, cancelled touches let go, hiding pauses', async () => {
+    const device = await browser.newDevice(UPRIGHT);
+    await skipIntro(device);
+    await device.addInitScript(listen);
+    const late = new Promise((resolve) => device.route('**/stage-0-*', resolve));
+    const tab = await Tab.open(device, browser.url);
+    await tab.pressPlay();
+    await openStage(tab, 0);
+    await tab.page.locator('#waiting').waitFor();
+    await tab.page.waitForFunction(() => window.output.state === 'suspended');
+    await tab.look('web-waiting');
+    await (await late).continue();
+    await tab.untilRoom('rm_puzzle');
+    await tab.page.waitForFunction(() => window.output.state === 'running');
+    await tab.look('web-upright');
+
+    // Four fingers rest on the floor while the fifth takes a part.
+    const { width, height } = await tab.canvasSize();
+    assert.ok(width > height);
+    const aside = { x: width * 0.3, y: height * 0.3 };
+    const [part] = all(await tab.list(), 'puzle_part').sort((a, b) => a.y - b.y);
+    const isAt = (place) => (one) => one.id === part.id && Math.abs(one.x - place.x) < width / 20;
+    await tab.until('the part to be taken', async (listing) => {
+      if (listing.instances.some(isAt(aside))) return true;
+      if (tab.touching) await tab.lift();
+      for (const id of [0, 1, 2, 3]) await tab.touch(id, { x: width * (0.5 + id / 10), y: height * 0.95 });
+      await tab.touch(4, listing.instances.find(({ id }) => id === part.id));
+      await tab.frames(3);
+      await tab.touch(4, aside);
+      await tab.frames(3);
+    });
+    await tab.lift('touchCancel');
+    await tab.find('puzle_part', isAt(part));
+
+    await setHidden(tab, true);
+    await tab.page.waitForFunction(() => window.output.state === 'suspended');
+    await setHidden(tab, false);
+    await tab.untilRoom('rm_pause');
+    await device.close();
+  });
+
+  test('a page that cannot start says why', async () => {
+    const cases = [
+      [/could not be loaded/, (device) => device.route('**/start-*', (route) => route.fulfill({ body: 'short' }))],
+      [/could not be loaded/, (device) => device.route('**/orbit-crew.js', (route) => route.abort())],
+      [/WebGL 2/, (device) => device.addInitScript(() => (HTMLCanvasElement.prototype.getContext = () => null))],
+    ];
+    for (const [message, spoil] of cases) {
+      const device = await browser.newDevice();
+      await spoil(device);
+      const tab = await Tab.open(device, browser.url);
+      await tab.page.locator('#failure').waitFor();
+      assert.match(await tab.page.locator('#failure').innerText(), message);
+      await tab.look('web-failure');
+      await device.close();
+    }
+  });
+});
