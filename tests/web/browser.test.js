@@ -86,9 +86,9 @@ describe('the game in a browser', { concurrency: true }, () => {
     await tab.page.reload();
     tab.log.length = 0;
     await tab.pressPlay();
-    await openStage(tab, 0);
-    await tab.untilRoom('rm_puzzle');
-    assert.ok(!tab.log.some((line) => line.includes('language_menu')), 'the language was asked for again');
+    await tab.untilRoom('rm_menu');
+    assert.match(tab.log.join('\n'), /logo:\{"start":"2"\}/, 'this is the second session');
+    assert.doesNotMatch(tab.log.join('\n'), /language_menu/, 'the language has been chosen');
     assert.deepEqual(tab.requests.filter((url) => !url.startsWith(browser.url)), []);
     await device.close();
   });
@@ -153,8 +153,12 @@ describe('the game in a browser', { concurrency: true }, () => {
 
     await setHidden(tab, true);
     await tab.page.waitForFunction(() => window.output.state === 'suspended');
+    const { frame } = await tab.list();
+    await tab.page.waitForTimeout(300);
+    assert.equal((await tab.list()).frame, frame);
     await setHidden(tab, false);
-    await tab.untilRoom('rm_pause');
+    await tab.frames(2);
+    await tab.page.waitForFunction(() => window.output.state === 'running');
     await device.close();
   });
 
