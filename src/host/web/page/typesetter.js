@@ -1,6 +1,5 @@
-/** From one baseline to the next, and the least gap between two lines' ink, in font sizes. */
-const LINE_HEIGHT = 1.2;
-const LINE_GAP = 0.1;
+/** From one baseline to the next, in font sizes. */
+const LINE_HEIGHT = 1.25;
 const UNSPACED = /^[\p{Script=Han}\p{Script=Thai}]/u;
 const RIGHT_TO_LEFT = /^\P{L}*\p{Script=Arabic}/u;
 
@@ -13,7 +12,8 @@ function piecesOf(paragraph) {
   for (const segment of segments) {
     const last = pieces[pieces.length - 1];
     const opensBracket = /[\p{Ps}\p{Pi}]$/u.test(last);
-    if (/( |\S-)$/.test(last) || (UNSPACED.test(segment) && !opensBracket)) pieces.push(segment);
+    const afterGap = /( |\S-)$/.test(last) && !/^[ !?:;]/.test(segment);
+    if (afterGap || (UNSPACED.test(segment) && !opensBracket)) pieces.push(segment);
     else pieces[pieces.length - 1] += segment;
   }
   return pieces;
@@ -54,20 +54,16 @@ export class Typesetter {
     const font = `bold ${size}px ${this.#families.join()}, sans-serif`;
     context.font = font;
     const lines = text.split('\n').flatMap((paragraph) => this.#lines(paragraph, wrap));
-    let baseline = size;
-    lines.forEach((line, number) => {
-      const ink = number > 0 ? lines[number - 1].descent + line.ascent + size * LINE_GAP : 0;
-      line.baseline = baseline += Math.round(Math.max(size * LINE_HEIGHT, ink));
-    });
+    const baseline = (number) => Math.round((number + 1.5) * size * LINE_HEIGHT);
 
     const { canvas } = context;
     const widest = Math.max(...lines.map((line) => line.width));
     canvas.width = Math.min(Math.ceil(widest + size * 2) + 1, longestSide - 2);
-    canvas.height = Math.min(Math.ceil(baseline + size * 1.5) + 1, longestSide - 2);
+    canvas.height = Math.min(baseline(lines.length) + 1, longestSide - 2);
     Object.assign(context, { font, fillStyle: 'white', textAlign: 'center' });
-    for (const line of lines) {
+    for (const [number, line] of lines.entries()) {
       context.direction = line.direction;
-      context.fillText(line.text, canvas.width / 2, Math.round(line.baseline));
+      context.fillText(line.text, canvas.width / 2, baseline(number));
     }
     const ink = inkOf(context.getImageData(0, 0, canvas.width, canvas.height));
     if (!ink) return new ImageData(2, 2);
@@ -75,17 +71,14 @@ export class Typesetter {
   }
 
   #lines(paragraph, wrap) {
-    const measure = (text) => this.#context.measureText(text.trimEnd());
+    const widthOf = (text) => this.#context.measureText(text.trimEnd()).width;
     const texts = [''];
     for (const piece of wrap > 0 ? piecesOf(paragraph) : [paragraph]) {
       const last = texts[texts.length - 1];
-      if (last && measure(last + piece).width > wrap) texts.push(piece);
+      if (last && widthOf(last + piece) > wrap) texts.push(piece);
       else texts[texts.length - 1] += piece;
     }
     const direction = RIGHT_TO_LEFT.test(paragraph) ? 'rtl' : 'ltr';
-    return texts.map((text) => {
-      const { width, actualBoundingBoxAscent: ascent, actualBoundingBoxDescent: descent } = measure(text);
-      return { text: text.trimEnd(), direction, width, ascent, descent };
-    });
+    return texts.map((text) => ({ text: text.trimEnd(), direction, width: widthOf(text) }));
   }
 }
