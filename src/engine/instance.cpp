@@ -45,10 +45,17 @@ void Instance::set_sprite(Sprite sprite) {
 
 void Instance::set_animation(const std::string& name) {
     costume.animation = name;
+    costume.interrupted.reset();
     frame = 0;
     if (sprite_ && !(sprite_.skeleton() && sprite_.skeleton()->find(name))) {
         world_->report("unknown animation: " + name + " in " + sprite_.name());
     }
+}
+
+void Instance::glide_to_animation(const std::string& name) {
+    Interruption interrupted{costume.animation, frame};
+    set_animation(name);
+    costume.interrupted = std::move(interrupted);
 }
 
 std::string_view Instance::animation() const {
@@ -124,6 +131,7 @@ void Instance::advance_animation() {
     frame += animation_speed;
     if (!at_least(frame, length)) return;
     frame = std::max(0.0, frame - length);
+    costume.interrupted.reset();
     animation_end();
 }
 

@@ -165,6 +165,8 @@ public:
     /// Restarts at frame 0. An animation that the sprite lacks is reported and lasts one frame, so
     /// that whoever waits for its end goes on.
     void set_animation(const std::string& name);
+    /// The same in the middle of another animation: the bones glide over instead of snapping.
+    void glide_to_animation(const std::string& name);
     /// The name of the animation that plays; empty for a picture.
     [[nodiscard]] std::string_view animation() const;
     /// In frames; 0 when nothing is animated.

@@ -6,6 +6,8 @@ namespace {
 using Channel = Skeleton::Channel;
 using Ease = Skeleton::Ease;
 
+constexpr double glide_frames = 8;
+
 double eased(Ease ease, double t) {
     constexpr double pi = std::numbers::pi;
     const double left = 1 - t;
@@ -33,8 +35,14 @@ double value_at(const std::vector<Skeleton::Key>& keys, double time) {
     return last.value + (next->value - last.value) * eased(next->ease, t);
 }
 
+bool is_worn(const std::string& skin, const Costume& costume) {
+    return skin.empty() || skin == (costume.skin.empty() ? "default" : costume.skin);
+}
+
+}  // namespace
+
 /// What the tracks make of one bone.
-struct Motion {
+struct Skeleton::Motion {
     /// By channel, up to `show`.
     std::array<double, 9> values{0, 0, 0, 1, 1, 1, 1, 1, 1};
     /// How far keys have taken over from the bone's setup alpha.
@@ -42,6 +50,9 @@ struct Motion {
     std::optional<std::size_t> show;
 
     double operator[](Channel channel) const { return values[static_cast<int>(channel)]; }
+    [[nodiscard]] double alpha(double setup) const {
+        return (*this)[Channel::alpha] * std::lerp(setup, 1.0, alpha_keyed);
+    }
 
     void add(Channel channel, double value, double weight) {
         if (channel == Channel::show) {
@@ -53,9 +64,19 @@ struct Motion {
             channel <= Channel::angle ? total + weight * value : total * (1 + weight * (value - 1));
         if (channel == Channel::alpha) alpha_keyed = std::max(alpha_keyed, weight);
     }
+
+    /// In place, size and angle, turning the shorter way.
+    void lean_towards(const Motion& other, double share) {
+        for (const Channel channel :
+             {Channel::x, Channel::y, Channel::angle, Channel::sx, Channel::sy}) {
+            const double gap = other[channel] - (*this)[channel];
+            values[static_cast<int>(channel)] +=
+                share * (channel == Channel::angle ? std::remainder(gap, 360) : gap);
+        }
+    }
 };
 
-void play(const Skeleton::Layer& layer, double time, double weight, std::vector<Motion>& motions) {
+void Skeleton::play(const Layer& layer, double time, double weight, std::vector<Motion>& motions) {
     if (time < layer.from || time >= layer.to) return;
     if (layer.fade_in > 0) weight *= std::min(1.0, (time - layer.from) / layer.fade_in);
     if (layer.fade_out > 0) weight *= std::min(1.0, (layer.to - time) / layer.fade_out);
@@ -67,11 +88,20 @@ void play(const Skeleton::Layer& layer, double time, double weight, std::vector<
     }
 }
 
-bool is_worn(const std::string& skin, const Costume& costume) {
-    return skin.empty() || skin == (costume.skin.empty() ? "default" : costume.skin);
+void Skeleton::glide(const Interruption& from, double frame, std::vector<Motion>& motions) const {
+    const Animation* animation = find(from.animation);
+    if (!animation || frame >= glide_frames) return;
+    std::vector<Motion> before(bones_.size());
+    play(animation->motion, from.frame, 1, before);
+    const double share = 1 - eased(Ease::out, frame / glide_frames);
+    std::vector<bool> hidden(bones_.size());
+    for (std::size_t i = 0; i < bones_.size(); ++i) {
+        const Bone& bone = bones_[i];
+        // What was hidden has no place to come from.
+        hidden[i] = (bone.parent && hidden[*bone.parent]) || before[i].alpha(bone.alpha) <= 0;
+        if (!hidden[i]) motions[i].lean_towards(before[i], share);
+    }
 }
-
-}  // namespace
 
 struct Skeleton::Posed {
     Transform place;
@@ -97,6 +127,7 @@ std::vector<Skeleton::Posed> Skeleton::pose(const Animation* animation, const Co
                                             Paint paint) const {
     std::vector<Motion> motions(bones_.size());
     if (animation) play(animation->motion, frame, 1, motions);
+    if (costume.interrupted) glide(*costume.interrupted, frame, motions);
 
     Posed outside;
     outside.place = place;
@@ -115,8 +146,7 @@ std::vector<Skeleton::Posed> Skeleton::pose(const Animation* animation, const Co
                                       motion[Channel::angle]);
         local.e += motion[Channel::x];
         local.f += motion[Channel::y];
-        const double alpha =
-            motion[Channel::alpha] * std::lerp(bone.alpha, 1.0, motion.alpha_keyed);
+        const double alpha = motion.alpha(bone.alpha);
 
         Posed& posed = pose[i];
         posed.place = parent.place * local;

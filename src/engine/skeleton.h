@@ -18,6 +18,12 @@ struct Attachment {
     double scale = 1;
 };
 
+/// Where an animation stood when another took over.
+struct Interruption {
+    std::string animation;
+    double frame = 0;
+};
+
 /// What one user of a skeleton has chosen. Names that the skeleton lacks change nothing.
 struct Costume {
     /// Empty for the default animation.
@@ -27,6 +33,8 @@ struct Costume {
     /// By slot name.
     std::map<std::string, Colour, std::less<>> tints = {};
     std::map<std::string, Attachment, std::less<>> attachments = {};
+    /// The bones glide from that pose during the first frames of `animation`.
+    std::optional<Interruption> interrupted = {};
 };
 
 /// A baked cut-out figure or cartoon: a tree of bones, pieces of an atlas in drawing order, and
@@ -94,8 +102,11 @@ private:
         std::size_t region;
         Transform place;
     };
+    struct Motion;
     struct Posed;
 
+    static void play(const Layer& layer, double time, double weight, std::vector<Motion>& motions);
+    void glide(const Interruption& from, double frame, std::vector<Motion>& motions) const;
     [[nodiscard]] std::vector<Posed> pose(const Animation* animation, const Costume& costume,
                                           double frame, const Transform& place, Paint paint) const;
     [[nodiscard]] Box bounds(const std::vector<Posed>& pose) const;

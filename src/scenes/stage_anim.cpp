@@ -62,7 +62,7 @@ void stage_anim::on_timer(int number) {
 void stage_anim::start_action() {
     controller_.timer[action_controll::hint].stop();
     game().help_destr = true;
-    set_animation("action_" + to_text(cnn));
+    glide_to_animation("action_" + to_text(cnn));
 }
 
 void stage_anim::step() {

@@ -82,7 +82,7 @@ void stage_video::user_event(int number) {
     for (const SceneChange& change : scene_changes) {
         if (change.in_intro != game().intro || change.after_gaps != sound_num) continue;
         cnt = change.scene;
-        set_animation("action_" + to_text(cnt));
+        glide_to_animation("action_" + to_text(cnt));
         report_scene();
     }
 }

@@ -78,6 +78,19 @@ TEST_F(Skeleton, LayersRunOnTheirOwnClocksFadeAndAddUp) {
     }
 }
 
+TEST_F(Skeleton, WhatWasSeenGlidesOutOfAnInterruptedPoseAndTurnsTheShorterWay) {
+    source["bones"][2]["alpha"] = 0;
+    animate(R"({"tracks": [{"bone": 1, "channel": "y", "keys": [[0, 0, 0], [8, 80, 0]]},
+                           {"bone": 1, "channel": "angle", "keys": [[0, 360, 0]]},
+                           {"bone": 2, "channel": "x", "keys": [[0, 500, 0]]}]})");
+    source["animations"][1]["tracks"] =
+        json::parse(R"([{"bone": 2, "channel": "alpha", "keys": [[0, 1, 0]]}])");
+    costume = {.animation = "rest", .interrupted = engine::Interruption{"wave", 4}};
+    EXPECT_THAT(box_at(0), IsBox(0, 40, 30, 50));
+    EXPECT_THAT(box_at(4), IsBox(0, 10, 30, 20));
+    EXPECT_THAT(box_at(8), IsBox(0, 0, 30, 10));
+}
+
 TEST_F(Skeleton, AlphaKeysTakeOverFromTheSetupAndColourKeysTintTheChildren) {
     source["bones"][2]["alpha"] = 0;
     animate(R"({"tracks": [{"bone": 2, "channel": "alpha", "keys": [[0, 0.5, 0]]},
