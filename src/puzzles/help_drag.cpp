@@ -35,8 +35,7 @@ void DragHand::on_create() {
     timer[report].start(1);
     if (any_part_held()) {
         world().destroy_all<DragHand>();
-        if (auto* control = world().first<PuzzleControl>())
-            control->timer[PuzzleControl::hint].stop();
+        if (auto* control = world().first<PuzzleControl>()) control->stop_hints();
     }
     if (game().help_destr) destroy();
 }
@@ -59,7 +58,8 @@ void DragHand::user_event(int) {
     PuzzlePart* part = idd.get();
     if (!part) return destroy();
     part->stop_path();
-    part->lift(carried_depth());
+    // Never behind its own slot, nor behind the parts that it is going to cover.
+    part->lift(std::min(carried_depth(), part->tar_depth));
     if (mode == Mode::tutorial) {
         part->md = true;
         snd(Sfx::pick_up);

@@ -14,9 +14,12 @@ public:
     /// A demonstration puts the part back; the tutorial drags it as a finger would, so it snaps.
     enum class Mode { demonstration = 0, tutorial = 1 };
 
+    /// Where the slot is.
     Vec2 tar = {-1, -1};
     Mode mode = Mode::demonstration;
+    /// The part that it shows.
     Ref<PuzzlePart> idd;
+    /// It has gripped the part.
     bool drag_item = false;
 
     void on_create() override;

@@ -22,8 +22,9 @@ public:
 
     explicit pult(puzle_mks_control& control) : control_(control) {}
 
-    /// It has slid into place; and presses count.
+    /// It has slid into place.
     bool pult_show = false;
+    /// From then until the last lamp is lit.
     bool allow_press = false;
     /// The last lamp lit.
     int num_lamp = -1;

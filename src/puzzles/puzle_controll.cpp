@@ -65,7 +65,7 @@ void puzle_controll::show_hint() {
 
 void puzle_controll::on_complete() {
     put_away();
-    timer[hint].stop();
+    stop_hints();
     snd_lfplay(any_praise());
     if (auto* vehicle = world().first<puzle_ts>()) {
         vehicle->draw_contour = false;

@@ -28,7 +28,7 @@ void puzle_mks_control::on_create() {
 }
 
 void puzle_mks_control::on_assembled() {
-    timer[hint].stop();
+    stop_hints();
     if (!has_food()) return complete_soon();
     instance_create<pult>(panel_start, *this);
 }

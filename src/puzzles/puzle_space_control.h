@@ -28,7 +28,7 @@ private:
     void on_complete() override { snd_lfplay(short_praise(), {*this, praise_ended}); }
 
     void set_scene();
-    /// Shows that many parts from the front of the list, and hides the others.
+    /// Shows the first so many of the parts that are left, and hides the others.
     void offer_parts(int count);
 };
 

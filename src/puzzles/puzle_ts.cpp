@@ -43,12 +43,11 @@ void puzle_ts::user_event(int number) {
 }
 
 void puzle_ts::draw(Canvas& canvas) {
-    if (bol && (!draw_lift || at_least(lift_y, lift_bottom))) {
-        bol = false;
-        user_event(come_to_life);
+    if (bol) {
+        bol = draw_lift && !at_least(lift_y, lift_bottom);
+        if (!bol) user_event(come_to_life);
         if (draw_lift) lower_lift();
     }
-    if (bol) lower_lift();
     if (draw_lift) {
         const auto cut_out = canvas.use(shd_rectCutOut, {{"v_rect", above_floor}});
         spr_lift.draw_at(canvas, {lift_x, lift_y});

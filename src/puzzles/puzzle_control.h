@@ -32,14 +32,17 @@ public:
     void draw(Canvas& canvas) override;
 
     void wait_for_hint() { timer[hint].start(hint_delay()); }
-    void complete_soon() { timer[completion].start(15); }
+    void stop_hints() { timer[hint].stop(); }
+    void complete_soon() { timer[completion].start(completion_delay); }
 
 protected:
     /// The path of a picture; `prefix` is "spr_p_" for a part and "spr_pc_" for its slot.
     [[nodiscard]] virtual std::string picture_path(const std::string& prefix, int number) const = 0;
     [[nodiscard]] virtual std::string hint_phrase() const;
     /// Whether the hint hand may take this part, which is not placed yet.
-    [[nodiscard]] virtual bool suits_hint(const PuzzlePart& part) const { return part.pos < 3; }
+    [[nodiscard]] virtual bool suits_hint(const PuzzlePart& part) const {
+        return part.pos < places_in_view;
+    }
     virtual void show_hint() { send_hand(DragHand::Mode::demonstration); }
     virtual void on_complete() = 0;
 
@@ -72,6 +75,10 @@ protected:
     }
 
 private:
+    static constexpr double completion_delay = 15;
+    /// The places of the bar that every view shows.
+    static constexpr int places_in_view = 3;
+
     static const puzzle_pack_row& row_of(const std::string& name, int number);
     static Vec2 bar_place(int pos, double bar_step);
     void furnish(PuzzleSlot& slot, const puzzle_pack_row& row, int number) const;
@@ -90,9 +97,11 @@ public:
     void user_event(int number) override;
 
 protected:
+    static constexpr Vec2 assembly_origin{400, 200};
+
     template <class Slot, class Part, class Control>
     void lay_out(Control& control, const std::vector<int>& order) {
-        create_slots<Slot>(puzzl_name, {400, 200});
+        create_slots<Slot>(puzzl_name, assembly_origin);
         create_parts<Part>(control, puzzl_name, order);
         for (PuzzlePart& part : world().all<PuzzlePart>()) puzzle_part_list.emplace_back(part);
     }

@@ -57,11 +57,13 @@ void PuzzlePart::end_step() {
 void PuzzlePart::press() {
     if (busy) return;
     for (DragHand& hand : world().all<DragHand>()) hand.give_way_to(*this);
+    // A second finger on the held part takes it over, which must not make it jump.
+    if (md) return grab();
     if (any_part_held() || on_path()) return;
     on_pick_up();
     grab();
     snd(Sfx::pick_up);
-    control_.timer[PuzzleControl::hint].stop();
+    control_.stop_hints();
     lift(manner.held_depth);
     timer[report_start].start(start_report_delay);
 }
@@ -161,6 +163,7 @@ void PuzzlePart::report_miss() {
 }
 
 void PuzzlePart::fly_home() {
+    // The farther the faster, so that no flight takes more than half a second.
     move_straight(home, (200 + 0.7 * glm::distance(position(), home)) / 10);
 }
 

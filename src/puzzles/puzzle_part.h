@@ -13,7 +13,7 @@ inline Place assembly() {
     return Place::level("_assemble");
 }
 
-/// The outline on which a part belongs. It takes no touches.
+/// The outline on which a part belongs. Unless its kind says otherwise, it takes no touches.
 class PuzzleSlot : public mtObj {
 public:
     /// The key of the parts that fit.

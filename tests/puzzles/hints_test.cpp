@@ -70,6 +70,15 @@ TEST_F(Puzzles, AfterAQuietWhileAHandShowsAMoveAndTakesItBack) {
     }
 }
 
+TEST_F(Puzzles, ADemonstratedPartIsSeenInFrontOfItsSlot) {
+    for (const int stage : {solar_system_stage, lab_stage}) {
+        enter(stage);
+        const PuzzlePart& part = in_bar(0);
+        step_until([&] { return part.position() == slot_for(part).position(); });
+        EXPECT_LT(part.depth, slot_for(part).depth) << stage;
+    }
+}
+
 TEST_F(Puzzles, APressOnAnotherPartEndsTheDemonstration) {
     enter(0);
     step_until([] { return in_bar(0).x > 200; });

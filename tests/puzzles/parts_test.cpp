@@ -109,6 +109,19 @@ TEST_F(Puzzles, ASecondFingerTakesNoOtherPart) {
     EXPECT_TRUE(first.busy);
 }
 
+TEST_F(Puzzles, ASecondFingerOnTheHeldPartTakesItOverWithoutAJump) {
+    enter(solar_system_stage);
+    PuzzlePart& sun = in_bar(0);
+    const Vec2 held_at{850, 400}, off_centre{50, 40};
+    hold(sun, held_at);
+    driver().down(1, held_at + off_centre);
+    step();
+    lift(0);
+    EXPECT_TRUE(equal(sun.position(), held_at));
+    slide(held_at + off_centre, slot_for(sun).position() + off_centre, 10, 1);
+    EXPECT_TRUE(sun.busy);
+}
+
 TEST_F(Puzzles, APauseDropsTheHeldPart) {
     for (const int stage : {0, solar_system_stage, food_stage}) {
         enter(stage);
