@@ -84,10 +84,22 @@ class PicturesTest(BakeCase):
         self.svg("a", '<circle r="20" fill="red" data-box="-30 -30 60 60" data-hollow="a.png"/>')
         self.bake()
         middle, inner, outer = (self.image("a.png").getpixel((x, 60)) for x in (60, 28, 22))
-        self.assertTrue(100 < middle[3] < 220)
-        self.assertTrue(middle[2] + 50 < middle[0] < 230)
+        self.assertEqual(middle[3], 255)
+        self.assertTrue(middle[2] + 30 < middle[0] < 230)
         self.assertGreater(min(inner), 220)
         self.assertLess(max(outer[:3]), 120)
+
+    def test_a_hollow_leaves_out_the_parts_in_front_of_it(self):
+        self.svg(
+            "a",
+            '<g data-contour="contour.png">'
+            '<circle r="30" data-centre="0 0" data-hollow="back.png"/>'
+            '<circle cx="30" r="20" data-centre="30 0" data-hollow="front.png"/></g>',
+        )
+        self.bake()
+        back, front = self.image("back.png"), self.image("front.png")
+        self.assertEqual([back.getpixel((x, 60))[3] for x in (60, 100)], [255, 0])
+        self.assertEqual(front.getpixel((20, 40))[3], 255)
 
     def test_faults_are_named(self):
         cases = {

@@ -11,19 +11,19 @@ from matrices import numbers
 from raster import DENSITY
 
 # Red, green, blue and opacity. Rims are listed from the inside out.
-HOLLOW_FILL = (168, 182, 232, 0.68)
+HOLLOW_FILL = (158, 171, 222, 1)
 HOLLOW_RIMS = (255, 255, 255, 1), (61, 66, 102, 1)
 CONTOUR_FILL = (112, 128, 188, 0.96)
 CONTOUR_RIMS = ((61, 66, 102, 1),)
 RIM_WIDTH = 3  # units
 # How much of a part's own colours shows in its slot, so that a child can match the two.
-HOLLOW_GHOST = 0.55
+HOLLOW_GHOST = 0.36
 
 
 def draw(library, element):
     """The element's pixels, and a remark on where the drawing lies in them."""
     name = next(filter(None, map(element.get, (*drawings.EXPORTS, "id"))), "the drawing")
-    markup = library.markup([_alone(library, element)], drawings.surroundings(element))
+    markup = _markup(library, element)
     box = element.get("data-box")
     if box is None and "data-centre" not in element.attrib and element.getparent() is None:
         box = element.get("viewBox")
@@ -43,6 +43,37 @@ def draw(library, element):
     dx, dy = left + width / 2 - x, top + height / 2 - y
     pixels = _centred(markup, x, y, width + 2 * abs(dx), height + 2 * abs(dy))
     return pixels, f"  drawn off centre by ({dx:g}, {dy:g})"
+
+
+def styled(library, element, mark, pixels):
+    """The element's pixels as that export attribute asks for them."""
+    if mark == "data-contour":
+        return _rimmed(pixels, CONTOUR_FILL, CONTOUR_RIMS)
+    if mark == "data-hollow":
+        hollow = _rimmed(pixels, HOLLOW_FILL, HOLLOW_RIMS, HOLLOW_GHOST)
+        return _without_parts_in_front(library, element, hollow)
+    return pixels
+
+
+def _without_parts_in_front(library, element, hollow):
+    """Clears a slot where later parts of its figure cover it, so that it never veils them.
+
+    The game may draw an empty slot in front of a neighbour that is already placed.
+    """
+    figure = element.xpath("ancestor::*[@data-contour][1]")
+    if not figure or "data-centre" not in element.attrib:
+        return hollow
+    parts = figure[0].xpath(".//*[@data-hollow]")
+    x, y = numbers(element.get("data-centre"), 2, "the centre of a part")
+    height, width = (side / DENSITY for side in hollow.shape[:2])
+    for part in parts[parts.index(element) + 1 :]:
+        cover = _cover(_centred(_markup(library, part), x, y, width, height))
+        hollow = hollow * (1 - cover[..., None])
+    return (hollow + 0.5).astype(np.uint8)
+
+
+def _markup(library, element):
+    return library.markup([_alone(library, element)], drawings.surroundings(element))
 
 
 def _alone(library, element):
@@ -67,6 +98,11 @@ def _centred(markup, x, y, width, height):
     return raster.render(markup, box, width * DENSITY, height * DENSITY)
 
 
+def _cover(pixels):
+    """How much of each pixel lies in the shape. Faint shadows and glows do not, and glass does."""
+    return np.clip((pixels[..., 3].astype(np.float32) / 255 - 0.2) / 0.5, 0, 1)
+
+
 def _rimmed(pixels, fill, rims, ghost=0):
     """The shape of the pixels in a flat colour, with rims along the inside of its edge.
 
@@ -74,8 +110,7 @@ def _rimmed(pixels, fill, rims, ghost=0):
     """
     from scipy import ndimage
 
-    # Faint shadows and glows are no part of the shape, and glass is.
-    cover = np.clip((pixels[..., 3].astype(np.float32) / 255 - 0.2) / 0.5, 0, 1)
+    cover = _cover(pixels)
     depth = ndimage.distance_transform_edt(np.pad(cover >= 0.5, 1))[1:-1, 1:-1]
     depth = ndimage.gaussian_filter(depth.astype(np.float32), 1.2)
     fill, *rims = (np.float32([b, g, r, 255]) * alpha for r, g, b, alpha in (fill, *rims))
@@ -85,10 +120,3 @@ def _rimmed(pixels, fill, rims, ghost=0):
         reach = (len(rims) - number) * RIM_WIDTH * DENSITY
         paint = rim + (paint - rim) * np.clip((depth - reach) / 1.5 + 0.2, 0, 1)[..., None]
     return (paint * cover[..., None] + 0.5).astype(np.uint8)
-
-
-STYLES = {
-    "data-export": lambda pixels: pixels,
-    "data-hollow": lambda pixels: _rimmed(pixels, HOLLOW_FILL, HOLLOW_RIMS, HOLLOW_GHOST),
-    "data-contour": lambda pixels: _rimmed(pixels, CONTOUR_FILL, CONTOUR_RIMS),
-}

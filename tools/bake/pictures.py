@@ -26,7 +26,8 @@ def bake_pictures(work):
         pixels, remark = canvases.draw(library, element)
         height, width = (side // raster.DENSITY for side in pixels.shape[:2])
         for mark in marks:
-            work.write(element.get(mark), raster.png(canvases.STYLES[mark](pixels)))
+            styled = canvases.styled(library, element, mark, pixels)
+            work.write(element.get(mark), raster.png(styled))
             work.note(f"{element.get(mark)}  {width}x{height}{remark}")
 
 
@@ -40,5 +41,6 @@ def draw_asset(root, library, asset):
             for element in library.root(path).iter():
                 for mark in drawings.EXPORTS:
                     if element.get(mark) == asset:
-                        return canvases.STYLES[mark](canvases.draw(library, element)[0])
+                        pixels, _ = canvases.draw(library, element)
+                        return canvases.styled(library, element, mark, pixels)
     raise BakeError(f"no drawing exports {asset}")
