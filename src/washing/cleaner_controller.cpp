@@ -70,7 +70,7 @@ void cleaner_controller::on_timer(int number) {
 }
 
 void cleaner_controller::key_pressed(Key key) {
-    if (on_windows() && key == Key::space) game().setting.set("tutor_cleaner", 0);
+    if (key == Key::space) game().setting.set("tutor_cleaner", 0);
 }
 
 Place vacuum_cleaning() {

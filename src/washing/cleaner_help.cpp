@@ -34,6 +34,8 @@ void cleaner_help::step() {
 }
 
 void cleaner_help::path_end() {
+    // The nozzle trails the hand by a step; left there, hint after hint would walk it out of view.
+    for (cleaner& nozzle : world().all<cleaner>()) nozzle.set_position(position());
     if (!cleaner_tutorial_done()) {
         game().setting.store("tutor_cleaner", 1);
         vacuum_cleaning().send("tutorial_action");

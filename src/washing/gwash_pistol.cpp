@@ -55,6 +55,7 @@ void end_foam_phase(gwash_pistol& gun, wash_ts& vehicle, double foamed) {
 void gwash_pistol::on_create() {
     depth = -100;
     set_sprite(loadSprite("minigames/game_wash/pistolet.png", "spr_gwash_pistol"));
+    // It has no passes; this one makes the hint hand carry it toward the vehicle.
     stage = Pass::second;
     hose_ = instance_create<hose_wash>(position(), *this);
     droplets_ = world().create<engine::ParticleSystem>({}, -101, chance());
@@ -103,7 +104,11 @@ void gwash_pistol::global_release() {
     fly_home(*this);
 }
 
-void gwash_pistol::user_event(int) {
+void gwash_pistol::user_event(int number) {
+    if (number == leave) fly_off();
+}
+
+void gwash_pistol::fly_off() {
     for (wash_help& hand : world().all<wash_help>()) {
         if (hand.idd.get() == this) hand.destroy();
     }

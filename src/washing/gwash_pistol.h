@@ -25,7 +25,7 @@ public:
     void end_step() override;
     void press() override;
     void global_release() override;
-    void user_event(int) override;
+    void user_event(int number) override;
     void path_end() override;
     void draw(Canvas&) override {}
     void draw_end(Canvas& canvas) override;
@@ -36,6 +36,7 @@ public:
 
 private:
     void spray();
+    void fly_off();
 
     Bobbing bobbing_;
     Ref<hose_wash> hose_;

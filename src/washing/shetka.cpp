@@ -42,6 +42,7 @@ void stop_loops() {
     stop_sound(Sfx::gc_wash_brushrotation_over);
 }
 
+/// The bristles are always heard; the motor only in a demonstration.
 void start_loops(double motor_gain) {
     // A child who takes over from a demonstration would otherwise hear them twice.
     stop_loops();
@@ -50,9 +51,11 @@ void start_loops(double motor_gain) {
 }
 
 void roll_out(Instance& half) {
+    constexpr double parked_x = 1300;
+    constexpr double speed = 15;
     half.set_animation(resting);
     stop_loops();
-    half.move_straight({1300, half.y}, 15);
+    half.move_straight({parked_x, half.y}, speed);
 }
 
 }  // namespace
@@ -164,13 +167,16 @@ void shetka_zad::on_create() {
 }
 
 void shetka_zad::step() {
-    if (const auto* front = world().first<shetka>()) {
-        x = std::clamp(std::lerp(x, front->x, 0.1), 197.0, 765.0);
-    }
+    constexpr double leftmost_x = 197;
+    constexpr double rightmost_x = 765;
+    // If it is out of the room before the leaving front half, it must not be pulled back in.
+    const auto* front = world().first<shetka>();
+    if (!front || front->busy) return;
+    x = std::clamp(std::lerp(x, front->x, 0.1), leftmost_x, rightmost_x);
 }
 
-void shetka_zad::user_event(int) {
-    roll_out(*this);
+void shetka_zad::user_event(int number) {
+    if (number == leave) roll_out(*this);
 }
 
 }  // namespace orbit

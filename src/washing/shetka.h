@@ -45,9 +45,11 @@ class shetka_zad : public Instance {
 public:
     enum UserEvent { leave = 0 };
 
+    static constexpr double home_x = 784;
+
     void on_create() override;
     void step() override;
-    void user_event(int) override;
+    void user_event(int number) override;
 };
 
 }  // namespace orbit

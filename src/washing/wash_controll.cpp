@@ -17,6 +17,7 @@ namespace {
 
 using Phase = wash_controll::Phase;
 
+constexpr Vec2 gun_home{900, 220};
 constexpr double arrival_speed = 17;
 
 std::string opening_phrase(const std::string& vehicle) {
@@ -41,10 +42,10 @@ WashTool* tool_of(Phase phase) {
     return world().first<watergun>();
 }
 
-/// How far to the right the hand carries a tool on its second pass; on the first it goes the other
-/// way.
-constexpr double hint_travel(Phase phase) {
-    return phase == Phase::foam ? -100 : 200;
+/// How far to the right the hand carries the tool.
+double hint_travel(Phase phase, const WashTool& tool) {
+    const double on_second_pass = phase == Phase::foam ? -100 : 200;
+    return tool.stage == WashTool::Pass::second ? on_second_pass : -on_second_pass;
 }
 
 template <class Tool>
@@ -64,7 +65,7 @@ void wash_controll::on_create() {
     active = !wash_tutorial_done();
     car_wash().send("enter");
     instance_create<wash_ts>(room_centre + Vec2(-60, 40 + get_wash_offset(transport)));
-    instance_create<gwash_pistol>({900, 220});
+    instance_create<gwash_pistol>(gun_home);
 }
 
 void wash_controll::greet() {
@@ -112,8 +113,8 @@ void wash_controll::make_hand() {
     }
     WashTool* tool = tool_of(mode);
     if (!tool) return;
-    const double travel = hint_travel(mode) * (tool->stage == WashTool::Pass::first ? -1 : 1);
-    instance_create<wash_help>(tool->position(), *tool, tool->position() + Vec2(travel, 0),
+    const Vec2 target = tool->position() + Vec2(hint_travel(mode, *tool), 0);
+    instance_create<wash_help>(tool->position(), *tool, target,
                                active ? wash_help::Kind::demonstration : wash_help::Kind::plain);
     active = false;
 }
@@ -123,7 +124,7 @@ void wash_controll::begin_brush_phase() {
     car_wash().send("end_soap");
     active = !wash_tutorial_done();
     roll_in<shetka>({room_width + 200, room_centre.y - 2.5}, shetka::home_x);
-    roll_in<shetka_zad>({room_width + 200, room_centre.y - 32.5}, 784);
+    roll_in<shetka_zad>({room_width + 200, room_centre.y - 32.5}, shetka_zad::home_x);
     mode = Phase::brush;
 }
 
@@ -156,11 +157,12 @@ void wash_controll::send_vehicle_off() {
 }
 
 void wash_controll::key_pressed(Key key) {
-    if (on_windows() && key == Key::alt) user_event(show_hand);
+    // A second hand would remove a demonstrating one and leave its tool working for ever.
+    if (key == Key::alt && !world().exists<wash_help>()) user_event(show_hand);
 }
 
 void wash_controll::key_held(Key key) {
-    if (!on_windows() || key != Key::space) return;
+    if (key != Key::space) return;
     game().setting.set("tutor_wash", 0);
     world().restart_room();
 }

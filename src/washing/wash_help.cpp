@@ -9,6 +9,7 @@ namespace {
 enum TimerNumber { set_off = 1, let_go = 2 };
 
 constexpr double wait_frames = 15;
+constexpr double carried_depth = -110;
 
 }  // namespace
 
@@ -47,7 +48,7 @@ void wash_help::take_hold(WashTool& tool) {
         tool.md = true;
     }
     ++tool.help_cnt;
-    tool.depth = -110;
+    tool.depth = carried_depth;
     drag_item = true;
     set_pressing(true);
     move_straight(tar, carry_speed);

@@ -204,6 +204,7 @@ void wash_ts::draw_layers(Canvas& canvas) const {
     constexpr double thin_soap = 0.6;
     draw_layer(canvas, dirt, mud, 0, dirt_x);
     if (world().exists<shetka>()) draw_layer(canvas, soap, thin_soap, soap_xa, room_width);
+    // The second coat is meant: it is what makes the mud thick.
     if (world().exists<gwash_pistol>()) draw_layer(canvas, dirt, mud, 0, dirt_x);
     if (world().exists<watergun>()) {
         draw_layer(canvas, soap, 1, soap_x, room_width);

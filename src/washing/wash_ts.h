@@ -28,6 +28,8 @@ Sprite particle_dot();
 class wash_ts : public Instance {
 public:
     enum UserEvent { foam_burst = 0, hand_over = 1 };
+    /// `foaming` bursts foam at each point. `plain` makes none, and takes all that are left once
+    /// the list's last point is done.
     enum class Ticking { plain = 0, foaming = 1 };
 
     static constexpr double standing_depth = -10;

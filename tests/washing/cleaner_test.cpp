@@ -75,6 +75,7 @@ TEST_F(Vacuum, LaterHintsSuckNothingAndWaitWhileTheNozzleIsHeld) {
     for (int hint = 0; hint < 2; ++hint) {
         EXPECT_NEAR(wait_for_hand(true), seconds(8), 1);
         wait_for_hand(false);
+        EXPECT_EQ(the<cleaner>().x, 900) << "hints must not walk it out of view";
     }
     EXPECT_EQ(crumbs(), 70);
     EXPECT_THAT(sent(), ElementsAre("enter", "first_entrance_hint"));
@@ -118,6 +119,14 @@ TEST_F(Vacuum, TheHumEndsWithTheHoldWhateverEndsThat) {
     EXPECT_TRUE(is_playing(Sfx::vacuum_hum));
     pause_and_go_home(*this);
     EXPECT_FALSE(is_playing(Sfx::vacuum_hum));
+}
+
+TEST_F(Vacuum, SpaceBringsTheTutorialBackWithoutSavingThat) {
+    launch_into(Room::rm_cleaner, 10, [] { game().setting.store("tutor_cleaner", 1); });
+    press(Key::space);
+    EXPECT_FALSE(cleaner_tutorial_done());
+    EXPECT_EQ(saved("setting.json").number("tutor_cleaner"), 1);
+    solve_cleaner(*this);
 }
 
 TEST_F(Vacuum, GoesOnToAQueuedRoomWithoutALateHint) {

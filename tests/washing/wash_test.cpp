@@ -322,6 +322,37 @@ TEST_F(CarWash, TheRinseGunPlaysWhenItsPhaseIsOpenedAndCanBeTakenAgain) {
     EXPECT_FALSE(any_loop_sounds());
 }
 
+TEST_F(CarWash, TheBackBrushStaysOutWhenItLeavesAheadOfTheFrontOne) {
+    enter(false);
+    foam_vehicle(*this);
+    brush_to(0);
+    brush_to(715);
+    // A hint carries both halves to the right, and the child catches the front one coming back.
+    wait_for<wash_help>();
+    wait_out<wash_help>();
+    driver().down(0, the<shetka>().position());
+    step();
+    driver().move(0, {770, the<shetka>().y});
+    wait_out<shetka>();
+    step(10);
+    EXPECT_EQ(the<shetka_zad>().x, 1300);
+}
+
+TEST_F(CarWash, TheDebugKeysBringAHandAndTheTutorial) {
+    enter(false);
+    forget();
+    press(Key::space);
+    step(2);
+    EXPECT_THAT(sent(), Contains("enter"));
+
+    press(Key::alt);
+    step(20);
+    EXPECT_EQ(sent().back(), "tutorial_action_1");
+    press(Key::alt);
+    wait_out<wash_help>();
+    EXPECT_FALSE(the<gwash_pistol>().md);
+}
+
 TEST_F(CarWash, AVehicleWithoutPointsCountsAsFoamed) {
     enter(false);
     the<wash_ts>().llist.clear();
