@@ -19,7 +19,7 @@ constexpr Vec2 yellow_tank_place{500, 385};
 
 fuel_tank& set_up_tank(Vec2 place, Colour colour) {
     auto& tank = instance_create<fuel_tank>(place);
-    tank.tint = colour;
+    tank.fuel = colour;
     return tank;
 }
 
@@ -69,6 +69,12 @@ void fuel_tank::step() {
     if (!at_most(alpha, 0)) return;
     destroy();
     world().restart_room();
+}
+
+void fuel_tank::draw(Canvas& canvas) {
+    builtin_sprite("fuel_tank_shell")
+        .draw(canvas, {.position = position(), .colour = fuel, .alpha = alpha});
+    draw_self(canvas);
 }
 
 void fuel_bar::on_create() {

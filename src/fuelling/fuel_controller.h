@@ -15,8 +15,12 @@ public:
     static constexpr Colour blue = Colour::hex(0x00FFFF);
     static constexpr Colour yellow = Colour::hex(0xFFFF00);
 
+    /// The colour of its shell and of the fuel in it.
+    Colour fuel = white;
+
     void on_create() override;
     void step() override;
+    void draw(Canvas& canvas) override;
 };
 
 /// The side bar on which the canisters arrive. Its horizontal scale is its right end, and it
