@@ -8,7 +8,8 @@
 namespace orbit {
 
 /// Leads the older fuelling game: a pistol is dragged to the filler, and a button is pressed four
-/// times. On the first time a hand makes the first move of each phase.
+/// times. On the first time a hand makes the first move of each phase. (`fuel_controller` is the
+/// canister game's, and `g3_control` the fuel station's.)
 class fuel_controll : public SessionOwner {
 public:
     enum TimerNumber { hint = 0 };

@@ -21,8 +21,9 @@ constexpr GunFiles road_files{"spr_g3_gun_0.png", "spr_g3_gun_1.png", "spr_g3_gu
 constexpr GunFiles rocket_files{"fuel_gun_0.png", "fuel_gun_0_busy.png", "fuel_gun_1.png",
                                 "fuel_gun_1.png"};
 
-/// A finger anywhere in its bay takes the gun.
-constexpr Vec2 touch_size{150, 100};
+/// A finger on the gun or just beside it takes it. The gun is drawn left of and below its place.
+constexpr Vec2 touch_size{130, 100};
+constexpr Vec2 touch_origin{82, 40};
 constexpr double snap_distance = 60;
 constexpr double snap_speed = 150;
 constexpr double return_speed = 240;
@@ -52,6 +53,7 @@ void g3_gun::on_create() {
     spr_colour_cut = station_sprite(files.colour_cut, "spr_g3_gun_1_color");
     set_sprite(spr_gun_full);
     mask = builtin_mask("g3_gun", touch_size);
+    mask.set_origin(touch_origin);
     init_depth = depth;
     pick_depth = depth - 100;
     world().create<g3_hose>(hose_joint(), depth + 1, *this);
@@ -60,6 +62,10 @@ void g3_gun::on_create() {
 bool g3_gun::is_right() const {
     const g3_control* control = world().first<g3_control>();
     return control && gun_colour == control->propper_colour;
+}
+
+Box g3_gun::extent() const {
+    return spr_gun_full.bounds().joined(spr_colour_full.bounds()).moved(position());
 }
 
 Vec2 g3_gun::nozzle() const {
@@ -87,7 +93,7 @@ void g3_gun::step() {
     if (pump_is_active()) global_release();
     if (md) {
         follow_finger();
-        keep_in_reach(*this, sprite().bounds().moved(position()), get_banner_size());
+        keep_in_reach(*this, extent(), get_banner_size());
     } else if (is_right()) {
         for (g3_pointer& pointer : world().all<g3_pointer>()) pointer.visible = false;
     }

@@ -33,7 +33,11 @@ public:
 
     /// It has the vehicle's colour.
     [[nodiscard]] bool is_right() const;
-    /// The point that must be dropped near the filler.
+    /// What is seen of it. Its colour layer is larger than its picture, by whose size the points
+    /// below are measured.
+    [[nodiscard]] Box extent() const;
+    /// The point that must be dropped near the filler. The pictures put it in the gun's middle, so
+    /// that a child may aim with the spout or with the finger.
     [[nodiscard]] Vec2 nozzle() const;
     [[nodiscard]] Vec2 hose_joint() const;
     /// Where it stands when it is in that filler.

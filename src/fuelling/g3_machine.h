@@ -15,6 +15,7 @@ public:
     enum UserEvent { set_up = 0 };
 
     std::string name_;
+    /// Its filler.
     double tarX = 0;
     double tarY = 0;
     Sound out_snd;

@@ -82,6 +82,7 @@ void g2_hand::carry_gun() {
 }
 
 void g2_hand::path_end() {
+    // Having brought a gun, it gets both timers: it lets go, and is gone in the same frame.
     for (const g3_gun& gun : world().all<g3_gun>()) {
         timer[std::abs(gun.x - x) <= gun_in_hand_distance ? let_go : vanish].start(beat);
     }

@@ -24,6 +24,7 @@ public:
 
     explicit g2_hand(Vec2 target) : tx(target.x), ty(target.y) {}
 
+    /// Its target.
     double tx, ty;
     /// It is to take the right gun along.
     bool tutorial_fuel = false;

@@ -14,7 +14,7 @@ constexpr double snap_speed = 250;
 constexpr double return_speed = 300;
 constexpr double leaving_speed = 400;
 
-constexpr Vec2 hose_joint{96, -57};
+constexpr Vec2 hose_joint{98, -66};
 constexpr Vec2 hose_anchor{880, -320};
 
 }  // namespace
@@ -54,6 +54,7 @@ void gfuel_pistol::end_step() {
 
 void gfuel_pistol::press() {
     if (busy || on_path()) return;
+    // The child takes it over from a hand that holds it.
     if (world().exists<gas_help>()) md = false;
     world().destroy_all<gas_help>();
     stop_pistol_hints();

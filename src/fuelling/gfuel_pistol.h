@@ -12,6 +12,7 @@ public:
 
     explicit gfuel_pistol(Vec2 filler) : pos_x(filler.x), pos_y(filler.y) {}
 
+    /// The filler.
     double pos_x, pos_y;
     /// It has snapped in and cannot be taken any more.
     bool busy = false;

@@ -53,6 +53,7 @@ TEST_F(PistolGame, TheFirstTimeTheHandsMakeTheFirstMoves) {
 }
 
 TEST_F(PistolGame, LaterTheHintOnlyShowsTheWayAndThePistolSnapsWhileDragged) {
+    options.size = {1560, 720};
     visit(0, false);
     const Vec2 home = pistol().position();
     tap_button();

@@ -135,6 +135,29 @@ TEST_P(EveryVehicle, HasItsFirstMovesMadeByTheHandOnTheFirstVisit) {
                     "pump_tap+1", "pump_tap+2", "pump_tap+3", "exit"));
 }
 
+TEST_P(EveryVehicle, TakesItsGunHoweverAChildHoldsAndAimsIt) {
+    struct Try {
+        const char* held_by;
+        /// As fractions of the gun's width and height.
+        Vec2 hold;
+        /// How far from the cap's middle the finger may be lifted, to any side.
+        double spare;
+    };
+    visit(expected.stage);
+    for (const Try& attempt :
+         {Try{"middle", {0.5, 0.5}, 40}, Try{"spout", {0.12, 0.6}, 20}, Try{"top", {0.5, 0.15}, 20},
+          Try{"guard", {0.65, 0.85}, 20}, Try{"handle", {0.78, 0.3}, 15}}) {
+        visit_again(expected.stage);
+        const g3_gun& gun = *right_gun();
+        const Vec2 hold = gun.extent().corner() + gun.extent().size() * attempt.hold;
+        const Vec2 cap = the<g3_cap>().position();
+        const Vec2 worst_way =
+            glm::normalize(cap + gun.nozzle() - hold - the<g3_machine>().filler());
+        drag(hold, cap + worst_way * attempt.spare, 2);
+        EXPECT_TRUE(gun.busy) << attempt.held_by;
+    }
+}
+
 TEST_F(Station, MissedDropsAreReportedAndTheGunGoesHome) {
     visit(0);
     wait_for_greeting();
@@ -167,10 +190,10 @@ TEST_F(Station, OnlyTheRightGunBringsUpThePointerAndAHeldGunStaysInReach) {
         look("station_held");
         EXPECT_EQ(the<g3_pointer>().visible && the<g3_pointer>().alpha == 1, gun->is_right());
         slide({600, 300}, {1020, 572}, 2);
-        EXPECT_NEAR(gun->x + gun->size().x / 2, view().right, 2);
-        EXPECT_NEAR(gun->y + gun->size().y / 2, view().bottom, 2);
+        EXPECT_NEAR(gun->extent().right, view().right, 2);
+        EXPECT_NEAR(gun->extent().bottom, view().bottom, 2);
         slide({1020, 572}, {5, 5}, 2);
-        EXPECT_NEAR(gun->y - gun->size().y / 2, view().top + get_banner_size().y, 2);
+        EXPECT_NEAR(gun->extent().top, view().top + get_banner_size().y, 2);
         driver().up(0);
         step(5);
         EXPECT_FALSE(the<g3_pointer>().visible);
