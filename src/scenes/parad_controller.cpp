@@ -36,7 +36,12 @@ void transport::on_create() {
 }
 
 void transport::on_timer(int) {
+    rotate_flag = true;
     dir_rotate = chance().choose({-0.3, 0.3});
+}
+
+void transport::step() {
+    if (rotate_flag) angle += dir_rotate;
 }
 
 void parad_controller::on_create() {
@@ -54,7 +59,7 @@ void parad_controller::on_timer(int number) {
 void parad_controller::send_in_vehicle() {
     is_ts_exist = true;
     const std::vector<std::string> names = transport_sequence();
-    const std::string& name = names[ts_idd_arr.size()];
+    const std::string& name = names[cnt];
     auto& vehicle = instance_create<transport>({entry_x, middle_line});
     vehicle.is_rocket = is_rocket_name(name);
     vehicle.set_sprite(loadSprite("garage/" + name + ".json", "spr_" + name));
@@ -66,7 +71,7 @@ void parad_controller::send_in_vehicle() {
         instance_create<ballon>({between, middle_line}, *this, ballon_ind++);
     }
     ts_idd_arr.emplace_back(vehicle);
-    if (ts_idd_arr.size() < names.size()) timer[next_vehicle].start(seconds(4));
+    if (++cnt < std::ssize(names)) timer[next_vehicle].start(seconds(4));
 }
 
 void parad_controller::give_hint() {
@@ -78,7 +83,7 @@ void parad_controller::give_hint() {
 }
 
 void parad_controller::step() {
-    if (is_ts_exist && !world().exists<transport>()) finish();
+    if (is_ts_exist && !world().exists<transport>()) user_event(the_end);
 }
 
 void parad_controller::finish() {

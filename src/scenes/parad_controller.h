@@ -15,12 +15,13 @@ std::vector<std::string> transport_sequence();
 class transport : public Instance {
 public:
     bool is_rocket = false;
-    /// Degrees a frame, once it has begun to spin.
-    double dir_rotate = 0;
+    /// It has begun to spin, by so many degrees a frame.
+    bool rotate_flag = false;
+    double dir_rotate = -1;
 
     void on_create() override;
     void on_timer(int) override;
-    void step() override { angle += dir_rotate; }
+    void step() override;
     void path_end() override { destroy(); }
 };
 
@@ -29,7 +30,10 @@ public:
 class parad_controller : public Instance {
 public:
     enum TimerNumber { next_vehicle = 0, hint = 1 };
+    enum UserEvent { the_end = 0 };
 
+    /// The vehicles so far.
+    int cnt = 0;
     std::vector<Ref<transport>> ts_idd_arr;
     /// From the first vehicle to the end.
     bool is_ts_exist = false;
@@ -42,6 +46,7 @@ public:
     void on_create() override;
     void on_timer(int number) override;
     void step() override;
+    void user_event(int) override { finish(); }
     void back_key() override;
 
 private:
