@@ -141,9 +141,11 @@ std::vector<Skeleton::Posed> Skeleton::pose(const Animation* animation, const Co
             continue;
         }
         const Motion& motion = motions[i];
+        const auto turn = costume.turns.find(bone.name);
+        const double angle =
+            motion[Channel::angle] + (turn == costume.turns.end() ? 0 : turn->second);
         Transform local =
-            bone.rest * Transform::of({0, 0}, {motion[Channel::sx], motion[Channel::sy]},
-                                      motion[Channel::angle]);
+            bone.rest * Transform::of({0, 0}, {motion[Channel::sx], motion[Channel::sy]}, angle);
         local.e += motion[Channel::x];
         local.f += motion[Channel::y];
         const double alpha = motion.alpha(bone.alpha);

@@ -35,6 +35,8 @@ struct Costume {
     std::map<std::string, Attachment, std::less<>> attachments = {};
     /// The bones glide from that pose during the first frames of `animation`.
     std::optional<Interruption> interrupted = {};
+    /// By bone name: degrees on top of what the animation turns it by.
+    std::map<std::string, double, std::less<>> turns = {};
 };
 
 /// A baked cut-out figure or cartoon: a tree of bones, pieces of an atlas in drawing order, and

@@ -122,7 +122,7 @@ void photo_camera::press() {
 void photo_interface::step() {
     if (!vspishka) return;
     alpha -= 0.05;
-    controller_.take_picture();
+    controller_.user_event(photo_controller::shoot);
     if (at_most(alpha, 0)) destroy();
 }
 
@@ -146,7 +146,7 @@ void photo_helper::step() {
     if (!first_help) return;
     snd(Sfx::shutter);
     controller_.make_photo = true;
-    controller_.take_picture();
+    controller_.user_event(photo_controller::shoot);
     place().send("tutorial_action");
     controller_.camera().anl_photo = true;
 }

@@ -13,6 +13,7 @@ class photo_camera;
 class photo_controller : public Instance {
 public:
     enum TimerNumber { hint = 0 };
+    enum UserEvent { shoot = 0 };
 
     /// The number of the next photo, from 1.
     int cur_photo = 1;
@@ -25,13 +26,14 @@ public:
     void on_create() override;
     void on_timer(int) override;
     void step() override;
+    void user_event(int) override { take_picture(); }
     void key_held(Key key) override;
 
-    /// Takes the picture if its moment has come and the last one has gone.
-    void take_picture();
     [[nodiscard]] photo_camera& camera() const;
 
 private:
+    /// Takes the picture if its moment has come and the last one has gone.
+    void take_picture();
     void show_scene();
     void create_viewfinder();
 

@@ -19,6 +19,8 @@ constexpr double flight_speed = 4;
 constexpr std::size_t arrows_flown = 25;
 constexpr double farewell = seconds(3);
 constexpr Colour course_green = Colour::hex(0x00FF00);
+constexpr const char* face_bones[] = {"ship/face", "front/face", "rear/face", "front_powered/face",
+                                      "rear_powered/face"};
 
 }  // namespace
 
@@ -82,6 +84,7 @@ void rocket::settle() {
     for (arrows& arrow : world().all<arrows>()) {
         arrow.tint = course_green;
         arrow.alpha = 0.7;
+        arrow.rim = {};
         if (arrow.is_pointer) arrow.destroy();
     }
     if (!course_.module_info.camera_move) timer[leave].start(seconds(1));
@@ -137,6 +140,12 @@ void rocket::animation_end() {
         set_animation(thrusters + "_end");
         course_.animate_panel(left ? "p_action_1" : "p_action_3");
     }
+}
+
+void rocket::draw(Canvas& canvas) {
+    // It ends nose down, so its faces stay level however it is turned.
+    for (const char* face : face_bones) costume.turns[face] = -angle;
+    draw_self(canvas);
 }
 
 void rocket::room_end() {

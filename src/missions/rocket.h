@@ -22,12 +22,15 @@ public:
     void end_step() override;
     void on_timer(int number) override;
     void animation_end() override;
+    void draw(Canvas& canvas) override;
     void room_end() override;
+
+    /// One frame of turning, the way that the swipe catcher says.
+    void turn();
 
 private:
     enum TimerNumber { leave = 0, the_end = 1, praise = 2 };
 
-    void turn();
     void scroll_to_earth();
     void settle();
     void fly_off();

@@ -14,6 +14,7 @@ constexpr int ring_size = 120;
 constexpr int pointer_count = 3;
 constexpr double lock_distance = 10;
 constexpr double hint_swipe_length = 400;
+constexpr Colour pointer_yellow = Colour::hex(0xFFF06A);
 
 }  // namespace
 
@@ -35,17 +36,31 @@ void arrows::step() {
     course_.catcher().md = false;
 }
 
+void arrows::draw(Canvas& canvas) {
+    draw_self(canvas);
+    rim.draw(canvas, {position(), scale, angle});
+}
+
 void rocket_control::on_create() {
     auto_tutor = !game().setting.flag("tutor_rocket");
     catcher_ = instance_create<rocket_swipe_mask>({0, 0}, *this);
     module_info = get_module();
     module_ = instance_create<rocket>(module_info.pos, *this);
-    build_ring();
-    const Vec2 below_view(view().left + std::trunc(view().width() / 2), std::ceil(view().bottom));
-    panel_ = world().create<rocket_ts>(below_view, module().depth - 1, *this);
+    user_event(make_ring);
+    user_event(make_panel);
     snd_rocket = snd_lfplay(get_rocket_snd());
     timer[hint].start(auto_tutor ? seconds(snd_rocket.length() + 1) : hint_delay());
     place().send("enter");
+}
+
+void rocket_control::user_event(int number) {
+    if (number == make_ring) build_ring();
+    if (number == make_panel) build_panel();
+}
+
+void rocket_control::build_panel() {
+    const Vec2 below_view(view().left + std::trunc(view().width() / 2), std::ceil(view().bottom));
+    panel_ = world().create<rocket_ts>(below_view, module().depth - 1, *this);
 }
 
 arrows& rocket_control::create_arrow(Vec2 position, double arrow_angle, double arrow_alpha) {
@@ -72,6 +87,11 @@ void rocket_control::build_ring() {
         arrows& pointer = create_arrow(original.position(), original.angle, 0.7);
         pointer.parent_pointer = original;
         pointer.is_pointer = true;
+        // In front of the module, so that no wing hides what has to meet.
+        pointer.depth = original.depth = module().depth;
+        pointer.tint = pointer_yellow;
+        pointer.rim = original.rim =
+            loadSprite(std::string(course_folder) + "arrow_rim.png", "spr_arrow_rim");
     }
 }
 
@@ -128,7 +148,10 @@ void rocket_helper::on_timer(int number) {
         set_pressing(true);
         return move_straight({x + static_cast<int>(course_.help) * hint_swipe_length, y}, 10);
     }
-    if (std::exchange(course_.auto_tutor, false)) {
+    if (course_.auto_tutor) {
+        // Timers come before the step, which would miss the last of the frames of steering.
+        course_.module().turn();
+        course_.auto_tutor = false;
         rocket_control::place().send("tutorial_action");
         course_.module().anl_after_auto = true;
     }

@@ -27,9 +27,12 @@ public:
 
     Ref<arrows> parent_pointer;
     bool is_pointer = false;
+    /// The bright outline of a pointer, and of the arrow that it has to meet.
+    Sprite rim;
 
     void on_create() override;
     void step() override;
+    void draw(Canvas& canvas) override;
 
 private:
     rocket_control& course_;
@@ -40,6 +43,7 @@ private:
 class rocket_control : public Instance {
 public:
     enum TimerNumber { hint = 0 };
+    enum UserEvent { make_ring = 0, make_panel = 1 };
 
     static Place place() { return Place::level("_spaceship_course"); }
 
@@ -57,6 +61,7 @@ public:
 
     void on_create() override;
     void on_timer(int) override;
+    void user_event(int number) override;
     void key_pressed(Key key) override;
 
     [[nodiscard]] rocket& module() const;
@@ -69,6 +74,7 @@ public:
 private:
     arrows& create_arrow(Vec2 position, double angle, double alpha);
     void build_ring();
+    void build_panel();
 
     Ref<rocket> module_;
     Ref<rocket_swipe_mask> catcher_;

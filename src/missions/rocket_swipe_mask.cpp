@@ -1,6 +1,7 @@
 #include "missions/rocket_swipe_mask.h"
 
 #include "frame/sprites.h"
+#include "frame/view.h"
 #include "missions/rocket.h"
 
 namespace orbit {
@@ -25,7 +26,10 @@ bool within(const Box& box, Vec2 point) {
 void rocket_swipe_mask::on_create() {
     set_sprite(builtin_mask("rocket_swipe_mask", {1, 1}));
     sprite().set_origin({0, 0});
-    scale = {room_width + 200, room_height + 100};
+    // A wide or a tall view shows more than the room, and a swipe may begin there too.
+    set_position(glm::min(position(), glm::trunc(view().corner())));
+    scale = glm::max(Vec2(room_width + 200, room_height + 100), Vec2(view().right, view().bottom)) -
+            position();
     depth = -200;
 }
 

@@ -43,7 +43,8 @@ void rocket_ts::step() {
     }
     if (course_.module().is_set) y += travel_speed;
     if (rocket_ts_lamp* lamps = lamps_.get()) lamps->y = y;
-    if (at_least(y, start_position.y + sunk_depth)) destroy();
+    pult_hide = at_least(y, start_position.y + sunk_depth);
+    if (pult_hide) destroy();
 }
 
 void rocket_ts::animation_end() {

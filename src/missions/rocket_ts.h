@@ -22,6 +22,8 @@ public:
     /// It has risen, to this height.
     bool pult_show = false;
     double pult_pos_y = -1;
+    /// It has sunk.
+    bool pult_hide = false;
 
     void on_create() override;
     void on_destroy() override { lamps_.destroy(); }

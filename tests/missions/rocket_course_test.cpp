@@ -85,20 +85,35 @@ TEST_F(RocketCourse, ALockRightOnTheNegativeFinishAngleStillSettles) {
     step_until([] { return module().is_set; }, 5);
 }
 
+TEST_F(RocketCourse, ASwipeMayBeginAnywhereInAWideOrATallView) {
+    for (const host::Size size : {host::Size{1560, 720}, {1024, 768}}) {
+        options.size = size;
+        launch_into(Room::rm_rocket_control, 3, tutorials_done);
+        module().angle = 0;
+        start_swipe(100, view().corner() + Vec2(5, 80));
+        step(5);
+        lift();
+        EXPECT_EQ(module().angle, 10) << size.width;
+        start_swipe(-100, {view().right - 5, view().bottom - 5});
+        step(5);
+        EXPECT_EQ(module().angle, 0) << size.width;
+    }
+}
+
 TEST_F(RocketCourse, TheTutorialTurnsItByFortyDegreesAndIsStoredAtTheEnd) {
     launch_into(Room::rm_rocket_control, 3);
     module().angle = -10;
     step_until([] { return world().exists<rocket_helper>(); });
     EXPECT_EQ(the<rocket_helper>().position(), Vec2(712, 387));
     step_until([] { return !world().exists<rocket_helper>(); });
-    EXPECT_NEAR(module().angle, -50, 2);
+    EXPECT_EQ(module().angle, -50);
     EXPECT_THAT(phrases(),
                 ElementsAre("ph_lets_control_iss_4", "ph_auto_light_tutor_control_left"));
 
     // The next hand only shows the swipe.
     step_until([] { return world().exists<rocket_helper>(); });
     step_until([] { return !world().exists<rocket_helper>(); });
-    EXPECT_NEAR(module().angle, -50, 2);
+    EXPECT_EQ(module().angle, -50);
     EXPECT_EQ(saved("setting.json").number("tutor_rocket"), 0);
     solve_rocket_course(*this);
     EXPECT_THAT(course_actions(),
