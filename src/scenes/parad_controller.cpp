@@ -18,6 +18,12 @@ constexpr double balloon_depth = -100;
 constexpr double bob_reach = 10;
 constexpr double bob_speed = 0.5;
 
+/// A wide view shows the places where things come and go, so they fade there rather than pop.
+double alpha_at(double distance_from_edge) {
+    constexpr double fade_length = 24;
+    return std::clamp(distance_from_edge / fade_length, 0.0, 1.0);
+}
+
 Place place() {
     return Place::level("_parade");
 }
@@ -42,6 +48,7 @@ void transport::on_timer(int) {
 
 void transport::step() {
     if (rotate_flag) angle += dir_rotate;
+    alpha = alpha_at(std::min(x - entry_x, exit_x - x));
 }
 
 void parad_controller::on_create() {
@@ -110,6 +117,7 @@ void ballon::on_create() {
 
 void ballon::step() {
     x += parade_speed;
+    alpha = alpha_at(x - start_position.x);
     if (equal(y, middle_line - bob_reach)) drift_ = bob_speed;
     if (equal(y, middle_line + bob_reach)) drift_ = -bob_speed;
     y += drift_;
