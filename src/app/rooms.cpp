@@ -57,7 +57,7 @@ void lay_out_start() {
 
 void lay_out_language_room() {
     lay_out_basics();
-    place<btn_loc_back>(top_left_button);
+    place<btn_loc_back>(top_left_button).depth = -1;
     place<lang_control>();
 }
 
@@ -66,9 +66,10 @@ void lay_out_menu() {
     place<menu_carousel>();
     place<btnParental>(top_left_button);
     place<lang_menu>();
-    place<btnSound>({50, 526}).set_scale(0.6);
-    place<btnMusic>({974, 526}).set_scale(0.6);
-    place<btn_dev>({760, 535});
+    place<btnSound>({52, 524}).set_scale(0.6);
+    place<btnMusic>({134, 524}).set_scale(0.6);
+    place<btnOther>({894, 520});
+    place<btn_dev>({690, 535});
 }
 
 void lay_out_parents_corner() {
@@ -155,7 +156,7 @@ constexpr RoomRow rooms[] = {
     {Room::rm_parad, "rm_parad", lay_out_parade},
     {Room::rm_rocket_control, "rm_rocket_control", lay_out_rocket_course, nullptr,
      stages(3, 4, 7, 9)},
-    {Room::rm_cleaner, "rm_cleaner", lay_out_vacuum_game},
+    {Room::rm_cleaner, "rm_cleaner", lay_out_vacuum_game, nullptr, stages(10)},
     {Room::rm_photos, "rm_photos", lay_out_photo_game, nullptr, stages(4, 7, 11)},
     {Room::rm_langSel, "rm_langSel", lay_out_language_room, report_language_room},
     {Room::rm_canister, "rm_canister", lay_out_canister_game},
@@ -164,7 +165,7 @@ constexpr RoomRow rooms[] = {
     {Room::rm_pause, "rm_pause", lay_out_pause},
     {Room::rm_parental, "rm_parental", lay_out_parents_corner},
     {Room::rm_puzzle, "rm_puzzle", lay_out_game, start_puzzle_room},
-    {Room::rm_wash, "rm_wash", lay_out_wash, nullptr, fuelled_stages | stages(9)},
+    {Room::rm_wash, "rm_wash", lay_out_wash, nullptr, stages(0, 1, 2, 5, 6, 8, 9)},
     {Room::rm_action_lvl, "rm_action_lvl", lay_out_game, start_cartoon_room},
     {Room::rm_gas, "rm_gas", lay_out_fuel_station, lower_short_view, fuelled_stages},
     {Room::rm_menu_dev, "rm_menu_dev", lay_out_developer_menu},

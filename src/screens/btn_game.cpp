@@ -96,13 +96,19 @@ void btn_game::step() {
     if (!md || !carousel) return;
     carousel->d_pos = (finger_before_.x - mt_mouse.x) * buttons_a_unit;
     finger_before_ = mt_mouse;
-    if (glm::distance(mt_mouse, press_point_) > farthest_tap) click = false;
+    if (strayed()) click = false;
+}
+
+bool btn_game::strayed() const {
+    return glm::distance(mt_mouse, press_point_) > farthest_tap;
 }
 
 void btn_game::global_release() {
     menu_carousel* carousel = carousel_.get();
     if (!md || !carousel) return;
     carousel->md = md = false;
+    // A quick flick may do all its moving in the frame in which it ends.
+    if (strayed()) click = false;
     // A finger lifted behind the gate, or cancelled by the system, chooses nothing.
     if (click && !world().exists<captcha_dialog>() && !runtime().suspended()) tapped(*carousel);
 }

@@ -35,6 +35,7 @@ public:
 
 private:
     void load_pictures();
+    [[nodiscard]] bool strayed() const;
     void tapped(menu_carousel& carousel);
     void start_stage();
     void tick_on_reaching_the_top();

@@ -17,6 +17,7 @@ constexpr double network_check_period = seconds(5);
 constexpr Vec2 grid_corner{145, 170};
 constexpr Vec2 grid_cell{245, 90};
 constexpr int grid_rows = 5;
+constexpr double scenery_dimming = 0.6;
 constexpr Vec2 empty_bar_centre{512, 288};
 constexpr Vec2 full_bar_centre{507, 288};
 
@@ -158,7 +159,12 @@ void lang_control::download_failed() {
 }
 
 void lang_control::draw(Canvas& canvas) {
-    if (!load) return;
+    if (load) return draw_progress(canvas);
+    // The scenery would flicker through the gaps of the grid.
+    canvas.rectangle(canvas.view(), {screen_locker::shade, scenery_dimming});
+}
+
+void lang_control::draw_progress(Canvas& canvas) const {
     spr_back.draw_at(canvas, empty_bar_centre);
     const double share = dl_size > 0 ? dl / dl_size : 0;
     const double width = std::min(spr_back.width() * share, spr_bar.width());

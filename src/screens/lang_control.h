@@ -43,6 +43,7 @@ private:
     void begin_first_launch();
     void download_complete();
     void download_failed();
+    void draw_progress(Canvas& canvas) const;
 
     Sprite spr_bar;
     Sprite spr_back;

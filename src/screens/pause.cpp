@@ -33,6 +33,7 @@ std::string get_pause_image() {
         return get_info_stage_check() || story ? "spr_pause_info" : "spr_pause_building";
     case Room::rm_puzzle: return get_info_stage_check() ? "spr_pause_info" : "spr_pause_garage";
     case Room::rm_gas:
+    case Room::rm_canister:
     case Room::rm_pistol: return "spr_pause_gaz_st";
     case Room::rm_wash: return "spr_pause_wash";
     case Room::rm_rocket_control: return "spr_pause_control";

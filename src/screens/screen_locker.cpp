@@ -7,7 +7,6 @@
 namespace orbit {
 namespace {
 
-constexpr Colour shade = Colour::hex(0x0B0F33);
 constexpr double deepest_shade = 0.55;
 constexpr double shade_speed = 0.11;
 

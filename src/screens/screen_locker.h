@@ -8,6 +8,8 @@ namespace orbit {
 /// of the window `obj`, if it has one.
 class screen_locker : public mtObj {
 public:
+    static constexpr Colour shade = Colour::hex(0x0B0F33);
+
     Ref<Instance> obj;
     int ev = 0;
 

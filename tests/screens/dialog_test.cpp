@@ -89,6 +89,7 @@ TEST_F(Dialogs, EveryTextFitsItsPlaceInEveryLanguage) {
         build_text_sprites(the<app_controller>().texts);
         look("corner_" + code);
         fits(text_sprite(Text::rate_us), the<rate_it>(), {12, 12});
+        fits(text_sprite(Text::other_games), the<btnOther>(), {42, 10});
         for (const std::string name : {"no_inet", "exit", "rate_us", "start_lang"}) {
             show(name);
             look(name + "_" + code);

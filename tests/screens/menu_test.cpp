@@ -1,16 +1,22 @@
+#include "frame/build_settings.h"
 #include "frame/sound.h"
 #include "frame/sprites.h"
 #include "frame/swap_room.h"
+#include "frame/view.h"
 #include "screens/captcha_dialog.h"
 #include "screens/dlg.h"
 #include "screens/gated_buttons.h"
 #include "screens/menu_carousel.h"
+#include "screens/sound_switches.h"
+#include "screens/store_buttons.h"
 #include "support/menus.h"
 
 namespace orbit {
 namespace {
 
 constexpr Vec2 top{512, 222};
+
+using MainMenu = Play;
 
 class Carousel : public Play {
 protected:
@@ -67,7 +73,7 @@ TEST_F(Carousel, AFlingCoastsOnInItsDirection) {
     EXPECT_EQ(let_carousel_settle(*this), 3);
 }
 
-TEST_F(Carousel, AFingerThatHasStrayedIsNoTapEvenWhenItComesBack) {
+TEST_F(Carousel, AFingerThatHasStrayedIsNoTap) {
     launch_into_menu(*this, 1);
     driver().down(0, top);
     step();
@@ -75,7 +81,15 @@ TEST_F(Carousel, AFingerThatHasStrayedIsNoTapEvenWhenItComesBack) {
     slide(top + Vec2(0, 13), top, 1);
     driver().up(0);
     step();
-    EXPECT_EQ(room(), Room::rm_menu);
+    ASSERT_EQ(room(), Room::rm_menu);
+
+    driver().down(0, top);
+    step();
+    driver().move(0, top - Vec2(60, 0));
+    driver().up(0);
+    step();
+    ASSERT_EQ(room(), Room::rm_menu) << "a flick within one frame";
+
     drag(top, top + Vec2(0, 11));
     EXPECT_NE(room(), Room::rm_menu);
 }
@@ -183,6 +197,23 @@ TEST_F(Carousel, AFingerLostBehindTheGateOrToTheSystemHoldsAndStartsNothing) {
     ASSERT_EQ(room(), Room::rm_menu);
     tap(top);
     EXPECT_NE(room(), Room::rm_menu);
+}
+
+TEST_F(MainMenu, ItsOtherControlsWorkInEveryWindowShape) {
+    for (const host::Size window : {host::Size{1280, 720}, {1024, 768}, {1560, 720}}) {
+        options.size = window;
+        launch_into(Room::rm_menu, 0, [] { game().sound = game().music = true; });
+        push<btnMusic>(*this);
+        push<btnSound>(*this);
+        EXPECT_FALSE(game().sound || game().music);
+        push<btnOther>(*this);
+        EXPECT_THAT(log(),
+                    Contains(std::string("open: ") + build_settings::android_developer_page));
+        for (const btn& button : world().all<btn>()) {
+            const Box box = *button.box();
+            EXPECT_TRUE(view().contains(box.corner()) && view().contains({box.right, box.bottom}));
+        }
+    }
 }
 
 }  // namespace

@@ -18,7 +18,6 @@ using ParentsCorner = Play;
 
 TEST_F(ParentalGate, OpensOnlyForTheRightSum) {
     launch_into_menu(*this);
-    EXPECT_FALSE(world().exists<rate_it>() || world().exists<btnOther>());
     const std::pair<std::function<void()>, std::string> refusals[] = {
         {[&] { answer_gate(*this, false); }, "solved_wrong"},
         {[&] { push<btn_close>(*this); }, "close"},

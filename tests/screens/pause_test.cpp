@@ -8,9 +8,11 @@
 #include "frame/stages.h"
 #include "frame/swap_room.h"
 #include "frame/view.h"
+#include "puzzles/pult.h"
 #include "scenes/win_end.h"
 #include "screens/pause_buttons.h"
 #include "support/pausing.h"
+#include "support/solve_puzzles.h"
 
 namespace orbit {
 namespace {
@@ -55,9 +57,10 @@ TEST_F(PauseMenu, EveryRoomContinuesReplaysAndGoesHome) {
         {Room::rm_photos, 4, "level_5_picture", "spr_pause_info"},
         {Room::rm_cleaner, 10, "level_11_vacuum_cleaning", "spr_pause_info"},
         {Room::rm_pistol, 0, "", "spr_pause_gaz_st"},
+        {Room::rm_canister, 0, "", "spr_pause_gaz_st"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.place);
+        SCOPED_TRACE(static_cast<int>(c.room));
         enter(c.room, c.stage);
         const std::deque<Room> queue = game().minigame_pos;
         const int background = the<bg>().id();
@@ -88,6 +91,46 @@ TEST_F(PauseMenu, EveryRoomContinuesReplaysAndGoesHome) {
         }
         EXPECT_THAT(pause_events(), testing::ElementsAreArray(expected));
     }
+}
+
+TEST_F(PauseMenu, AStoryIsReplayedAsAStoryAndForgottenAtHome) {
+    const struct {
+        bool Game::*story;
+        int stage;
+        std::string level, suffix;
+    } cases[] = {{&Game::intro, 0, "level_1", "_intro_story"},
+                 {&Game::outro, 11, "level_12", "_outro_story"}};
+    for (const auto& c : cases) {
+        launch_into(Room::rm_action_lvl, c.stage, [&] {
+            game().intro = false;
+            game().*c.story = true;
+        });
+        step(2);
+        open_pause(*this);
+        EXPECT_EQ(the<pause>().pause_img, "spr_pause_info");
+        pause_and_continue(*this);
+        pause_and_replay(*this);
+        EXPECT_TRUE(game().*c.story);
+        pause_and_go_home(*this);
+        EXPECT_EQ(room(), Room::rm_menu);
+        EXPECT_FALSE(game().*c.story);
+        EXPECT_THAT(actions(c.level + c.suffix),
+                    testing::IsSupersetOf({"pause_enter", "pause_continue", "pause_replay"}));
+        EXPECT_THAT(actions(c.level + "_target_action"), ElementsAre("pause_to_main_menu"));
+    }
+}
+
+TEST_F(PauseMenu, TheWarmingPanelOutlastsAPauseAndIsGoneAfterAReplay) {
+    enter(Room::rm_puzzle, 10);
+    while (!world().exists<pult>()) {
+        step_until([] { return waiting_part() || world().exists<pult>(); });
+        if (const PuzzlePart* part = waiting_part()) drag_to_slot(*this, *part);
+    }
+    pause_and_continue(*this);
+    pause_and_replay(*this);
+    EXPECT_THAT(pause_events(), testing::Each(StartsWith("level_11_food_warming")));
+    EXPECT_EQ(pause_events().size(), 4);
+    EXPECT_FALSE(world().exists<pult>());
 }
 
 TEST_F(PauseMenu, TheBackKeyAndATapOutsideDismissItButATapOnItsFrameDoesNot) {
