@@ -68,7 +68,7 @@ void lay_out_menu() {
     place<lang_menu>();
     place<btnSound>({52, 524}).set_scale(0.6);
     place<btnMusic>({134, 524}).set_scale(0.6);
-    place<btnOther>({894, 520});
+    place<btnOther>({894, 514});
     place<btn_dev>({690, 535});
 }
 
@@ -78,7 +78,7 @@ void lay_out_parents_corner() {
     place<btnSound>({400, 215});
     place<btnMusic>({624, 215});
     place<rate_it>({372, 380});
-    place<btnOther>({652, 380});
+    place<btnOther>({652, 372});
     place<btnBackParental>(top_left_button);
 }
 

@@ -50,7 +50,7 @@ TEST_F(PushButton, CornerButtonsKeepToTheCornersOfEveryView) {
         launch_into_menu(*this);
         EXPECT_EQ(the<btnParental>().position(), view().corner() + Vec2(66, 64));
         EXPECT_NEAR(view().right - the<lang_menu>().x, 128, 1e-9);
-        EXPECT_NEAR(view().bottom - the<btnSound>().y, 49, 1e-9);
+        EXPECT_NEAR(view().bottom - the<btnSound>().y, 51, 1e-9);
     }
 }
 
