@@ -121,14 +121,17 @@ describe('the game in a browser', { concurrency: true }, () => {
     const device = await browser.newDevice(UPRIGHT);
     await skipIntro(device);
     await device.addInitScript(listen);
-    const late = new Promise((resolve) => device.route('**/stage-0-*', resolve));
+    let letThrough;
+    const gate = new Promise((resolve) => (letThrough = resolve));
+    // A request that has waited too long is given up by the page, which then asks again.
+    await device.route('**/stage-0-*', (route) => gate.then(() => route.continue()).catch(() => {}));
     const tab = await Tab.open(device, browser.url);
     await tab.pressPlay();
     await openStage(tab, 0);
     await tab.page.locator('#waiting').waitFor();
     await tab.page.waitForFunction(() => window.output.state === 'suspended');
     await tab.look('web-waiting');
-    await (await late).continue();
+    letThrough();
     await tab.untilRoom('rm_puzzle');
     await tab.page.waitForFunction(() => window.output.state === 'running');
     await tab.look('web-upright');
