@@ -14,27 +14,37 @@ constexpr int filter_reach = 2;
 /// Atlas regions lie 8 pixels apart, which smaller copies than this would smear together.
 constexpr int smallest_mipmap = 3;
 
-/// The bitwise "or" and "and" of some pixels' alpha: 0 when all are clear, 255 when all are solid.
+/// The bitwise "or" and "and" of some pixels, of which the alpha is the highest byte.
 struct Coverage {
     std::uint32_t any = 0;
     std::uint32_t all = ~0U;
 
-    void add(const Image& image, const Box& area) {
-        const int left = static_cast<int>(area.left);
-        const int count = static_cast<int>(area.width());
-        for (int y = static_cast<int>(area.top); y < static_cast<int>(area.bottom); ++y) {
-            const std::uint8_t* row = &image.rgba[(std::size_t(y) * image.width + left) * 4];
-            for (int x = 0; x < count; ++x) {
-                std::uint32_t pixel;
-                std::memcpy(&pixel, row + x * 4, 4);
-                any |= pixel;
-                all &= pixel;
-            }
+    static Coverage of(const std::uint8_t* pixels, std::size_t count) {
+        std::uint32_t any = 0, all = ~0U;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint32_t pixel;
+            std::memcpy(&pixel, pixels + i * 4, 4);
+            any |= pixel;
+            all &= pixel;
         }
+        return {any, all};
+    }
+    void add(const Coverage& more) {
+        any |= more.any;
+        all &= more.all;
     }
     [[nodiscard]] bool clear() const { return any >> 24 == 0; }
     [[nodiscard]] bool solid() const { return all >> 24 == 255; }
 };
+
+Coverage coverage_of(const Image& image, const Box& area) {
+    Coverage coverage;
+    for (auto y = std::size_t(area.top); y < std::size_t(area.bottom); ++y) {
+        coverage.add(Coverage::of(&image.rgba[(y * image.width + std::size_t(area.left)) * 4],
+                                  std::size_t(area.width())));
+    }
+    return coverage;
+}
 
 /// Adds a run of cells, as part of the patch right above it when that is just as wide.
 void add_patch(std::vector<Box>& patches, const Box& run) {
@@ -51,10 +61,8 @@ void add_patch(std::vector<Box>& patches, const Box& run) {
 }  // namespace
 
 void premultiply(Image& image) {
-    Coverage coverage;
-    coverage.add(image, Box::sized({0, 0}, {image.width, image.height}));
-    if (coverage.solid()) return;
     std::uint8_t* bytes = image.rgba.data();
+    if (Coverage::of(bytes, image.rgba.size() / 4).solid()) return;
     for (std::size_t i = 0, end = image.rgba.size(); i < end; i += 4) {
         std::uint32_t pixel;
         std::memcpy(&pixel, bytes + i, 4);
@@ -116,16 +124,14 @@ void Texture::bind_as_target() {
 }
 
 Region Region::survey(const Image& image, const Box& area) {
-    Region region{.texture = {}, .area = area, .patches = {}, .extent = {}, .opaque = true};
-    for (double top = area.top; top < area.bottom; top += cell_size) {
+    Region region{.area = area, .opaque = coverage_of(image, area).solid()};
+    if (region.opaque) region.patches = {area};
+    for (double top = area.top; top < area.bottom && !region.opaque; top += cell_size) {
         Box run;
         for (double left = area.left; left < area.right; left += cell_size) {
             const Box cell = Box::sized({left, top}, Vec2(cell_size)).overlap(area);
-            Coverage coverage;
-            coverage.add(
-                image, Box::around(cell.centre(), cell.size() + 2.0 * filter_reach).overlap(area));
-            region.opaque = region.opaque && coverage.solid();
-            if (coverage.clear()) {
+            const Box reach = Box::around(cell.centre(), cell.size() + 2.0 * filter_reach);
+            if (coverage_of(image, reach.overlap(area)).clear()) {
                 add_patch(region.patches, std::exchange(run, {}));
             } else {
                 run = run.joined(cell);
