@@ -1,5 +1,8 @@
 #include "support/play.h"
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <cstdlib>
 
 #include "frame/analytics.h"
@@ -9,6 +12,22 @@
 #include "frame/swap_room.h"
 
 namespace orbit {
+namespace {
+
+/// Keeps every library that is loaded now in memory to the end of the process. The graphics driver
+/// holds on to some memory until it is unloaded, and the leak check at exit can only tell whose it
+/// is, and pass over it, while the driver is still there to be named.
+void keep_loaded_libraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name)
+                dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
+}  // namespace
 
 namespace fs = std::filesystem;
 
@@ -37,6 +56,7 @@ void Play::launch() {
     check_content();
     driver_.reset();
     driver_ = std::make_unique<Driver>(options);
+    keep_loaded_libraries();
 }
 
 void Play::launch_past_logo() {
