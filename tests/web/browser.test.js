@@ -35,6 +35,33 @@ async function solvePuzzle(tab) {
   });
 }
 
+/** How the browser keeps up in the room that is open: the game's frames a second, and the time
+ * between the frames that the browser shows. */
+async function frameTimes(tab) {
+  const first = await tab.list();
+  const shown = await tab.page.evaluate(
+    () =>
+      new Promise((done) => {
+        const times = [];
+        const next = (time) => {
+          times.push(time);
+          if (times.length < 91) requestAnimationFrame(next);
+          else done(times);
+        };
+        requestAnimationFrame(next);
+      }),
+  );
+  const last = await tab.list();
+  const gaps = shown.slice(1).map((time, index) => time - shown[index]);
+  const span = shown.at(-1) - shown[0];
+  const worst = [...gaps].sort((a, b) => a - b)[Math.floor(0.99 * (gaps.length - 1))];
+  const rate = ((last.frame - first.frame) * 1000) / span;
+  return (
+    `${rate.toFixed(1)} game frames a second in the browser; a picture shown every ` +
+    `${(span / gaps.length).toFixed(1)} ms, at the 99th percentile every ${worst.toFixed(1)} ms`
+  );
+}
+
 /** Counts the sounds that reach the browser's output while it is running. */
 function listen() {
   const start = AudioBufferSourceNode.prototype.start;
@@ -79,6 +106,7 @@ describe('the game in a browser', { concurrency: true }, () => {
     const before = await tab.untilRoom('rm_puzzle');
     assert.equal(all(before, 'puzle_el').length, 6);
     await tab.look('web-puzzle');
+    t.diagnostic(await frameTimes(tab));
     await solvePuzzle(tab);
     await tab.untilRoom('rm_gas');
     assert.ok(await tab.page.evaluate(() => window.soundsHeard > 0));
