@@ -4,6 +4,7 @@
 #include "scenes/win_end.h"
 #include "support/pausing.h"
 #include "support/rig.h"
+#include "support/solve.h"
 
 namespace orbit {
 namespace {
@@ -165,6 +166,35 @@ TEST_F(Rooms, AStageFadesInSlidesFromRoomToRoomAndEndsOnceWithItsCompleteScreen)
     advance_stage();
     step_until_room(rm_menu);
     EXPECT_EQ(saved("setting.json").number("mks"), 12);
+}
+
+TEST_F(Rooms, AGameThatFindsNoRoomLeftInItsStageEndsTheStage) {
+    // The developer menu opens a game with its stage's queue empty. The pistol game is in no queue.
+    struct Visit {
+        int stage;
+        Room game;
+        std::optional<Vec2> button;
+    };
+    const Visit visits[] = {
+        {0, rm_puzzle, Vec2(880, 350)},
+        {2, rm_gas, Vec2(880, 250)},
+        {4, rm_photos, Vec2(555, 340)},
+        {5, rm_pistol, std::nullopt},
+    };
+    options.system = host::System::windows;
+    for (const auto& [stage, played, button] : visits) {
+        SCOPED_TRACE(int(played));
+        launch_into(button ? rm_menu_dev : played, stage, tutorials_done);
+        if (button) {
+            tap(*button);
+            step_until([&] { return room() == played && !world().exists<swap_room>(); });
+        }
+        ASSERT_THAT(game().minigame_pos, IsEmpty());
+        solve_room(*this);
+        EXPECT_EQ(room(), rm_puzzle);
+        EXPECT_EQ(game().cur_stage, stage + 1);
+        EXPECT_EQ(saved("setting.json").number("mks"), stage + 1);
+    }
 }
 
 TEST_F(Rooms, TheCacheKeepsASpriteByItsNameUntilARoomChangeFreesIt) {
