@@ -2,6 +2,8 @@
 #include "frame/saves.h"
 #include "frame/stages.h"
 #include "scenes/win_end.h"
+#include "screens/sound_switches.h"
+#include "support/menus.h"
 #include "support/pausing.h"
 #include "support/rig.h"
 #include "support/solve.h"
@@ -212,6 +214,26 @@ TEST_F(Rooms, TheCacheKeepsASpriteByItsNameUntilARoomChangeFreesIt) {
     EXPECT_EQ(get_garage_anim("nothing").name(), "builtin/placeholder.png");
     EXPECT_THAT(log(), Contains("sprite load error: garage/nothing.json"));
     EXPECT_EQ(get_garage_anim("g4_truck_blue").name(), "garage/g4_truck_blue.json");
+}
+
+TEST_F(Rooms, TheBackKeyOffersToExitOnlyInTheMenuAndNotWhileAButtonIsPressed) {
+    options.system = host::System::windows;
+    launch_into_menu(*this);
+    driver().down(0, the<btnSound>().position());
+    step();
+    ASSERT_TRUE(the<btnSound>().btn_frozen);
+    press(Key::back);
+    EXPECT_EQ(open_dialog_name(), "");
+    driver().up(0);
+    step_until([] { return !the<btnSound>().btn_frozen; });
+    press(Key::back);
+    EXPECT_EQ(open_dialog_name(), "exit");
+
+    launch_into(rm_menu_dev, 0);
+    press(Key::back);
+    step(15);
+    EXPECT_EQ(room(), rm_menu_dev);
+    EXPECT_EQ(open_dialog_name(), "");
 }
 
 TEST_F(Rooms, ThePauseLeavesTheFuelStationsFrontLayerAsItWas) {
