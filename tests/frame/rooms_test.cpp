@@ -2,8 +2,11 @@
 #include "frame/saves.h"
 #include "frame/stages.h"
 #include "scenes/win_end.h"
+#include "screens/sound_switches.h"
+#include "support/menus.h"
 #include "support/pausing.h"
 #include "support/rig.h"
+#include "support/solve.h"
 
 namespace orbit {
 namespace {
@@ -167,6 +170,35 @@ TEST_F(Rooms, AStageFadesInSlidesFromRoomToRoomAndEndsOnceWithItsCompleteScreen)
     EXPECT_EQ(saved("setting.json").number("mks"), 12);
 }
 
+TEST_F(Rooms, AGameThatFindsNoRoomLeftInItsStageEndsTheStage) {
+    // The developer menu opens a game with its stage's queue empty. The pistol game is in no queue.
+    struct Visit {
+        int stage;
+        Room game;
+        std::optional<Vec2> button;
+    };
+    const Visit visits[] = {
+        {0, rm_puzzle, Vec2(880, 350)},
+        {2, rm_gas, Vec2(880, 250)},
+        {4, rm_photos, Vec2(555, 340)},
+        {5, rm_pistol, std::nullopt},
+    };
+    options.system = host::System::windows;
+    for (const auto& [stage, played, button] : visits) {
+        SCOPED_TRACE(int(played));
+        launch_into(button ? rm_menu_dev : played, stage, tutorials_done);
+        if (button) {
+            tap(*button);
+            step_until([&] { return room() == played && !world().exists<swap_room>(); });
+        }
+        ASSERT_THAT(game().minigame_pos, IsEmpty());
+        solve_room(*this);
+        EXPECT_EQ(room(), rm_puzzle);
+        EXPECT_EQ(game().cur_stage, stage + 1);
+        EXPECT_EQ(saved("setting.json").number("mks"), stage + 1);
+    }
+}
+
 TEST_F(Rooms, TheCacheKeepsASpriteByItsNameUntilARoomChangeFreesIt) {
     expect_missing_content = true;
     launch_bare();
@@ -182,6 +214,26 @@ TEST_F(Rooms, TheCacheKeepsASpriteByItsNameUntilARoomChangeFreesIt) {
     EXPECT_EQ(get_garage_anim("nothing").name(), "builtin/placeholder.png");
     EXPECT_THAT(log(), Contains("sprite load error: garage/nothing.json"));
     EXPECT_EQ(get_garage_anim("g4_truck_blue").name(), "garage/g4_truck_blue.json");
+}
+
+TEST_F(Rooms, TheBackKeyOffersToExitOnlyInTheMenuAndNotWhileAButtonIsPressed) {
+    options.system = host::System::windows;
+    launch_into_menu(*this);
+    driver().down(0, the<btnSound>().position());
+    step();
+    ASSERT_TRUE(the<btnSound>().btn_frozen);
+    press(Key::back);
+    EXPECT_EQ(open_dialog_name(), "");
+    driver().up(0);
+    step_until([] { return !the<btnSound>().btn_frozen; });
+    press(Key::back);
+    EXPECT_EQ(open_dialog_name(), "exit");
+
+    launch_into(rm_menu_dev, 0);
+    press(Key::back);
+    step(15);
+    EXPECT_EQ(room(), rm_menu_dev);
+    EXPECT_EQ(open_dialog_name(), "");
 }
 
 TEST_F(Rooms, ThePauseLeavesTheFuelStationsFrontLayerAsItWas) {
