@@ -1,3 +1,4 @@
+#include "frame/view.h"
 #include "fuelling/fuel_controll.h"
 #include "fuelling/gas_help.h"
 #include "support/pausing.h"
@@ -72,6 +73,10 @@ TEST_F(PistolGame, LaterTheHintOnlyShowsTheWayAndThePistolSnapsWhileDragged) {
     step();
     slide(home, {600, 300}, 12);
     look("pistol_held");
+    // Held up in the corner, it stays below the banner.
+    slide({600, 300}, {5, 5}, 2);
+    EXPECT_NEAR(pistol().y - pistol().sprite().origin().y, view().top + fixed_banner_size().y, 2);
+    slide({5, 5}, {600, 300}, 2);
     slide({600, 300}, pistol().filler() + Vec2(74, 0), 2);
     EXPECT_EQ(pistol().position(), pistol().filler());
     EXPECT_THAT(events(), Contains(event(R"({"hint_num_fuel_gun":"1"})")));

@@ -227,6 +227,25 @@ TEST_F(Station, HintsRepeatAndTheFirstOneEverIsReported) {
     EXPECT_EQ(saved("metrica.json").number("first_entrance_hint_fuel"), 0);
 }
 
+TEST_F(Station, ThePumpsFirstHintComesSoonerOnTheFirstStageAndOnTheFirstVisit) {
+    struct Case {
+        int stage;
+        bool first_visit;
+        int frames;
+    };
+    for (const Case& wait :
+         {Case{0, false, 60}, Case{1, false, int(seconds(8))}, Case{1, true, int(seconds(3.5))}}) {
+        launch_into(Room::rm_gas, wait.stage,
+                    wait.first_visit ? std::function<void()>() : tutorials_done);
+        step_until([] { return right_gun()->timer[g3_gun::hint].running() || game().first_tutor; });
+        if (!game().first_tutor) drop_at_filler(*this, *right_gun());
+        step_until([] { return the<g3_pump>().act; });
+        // The first visit's carrying hand is still there for a few frames.
+        const int waited = step_until([] { return !world().exists<g2_hand>(); });
+        EXPECT_NEAR(waited + wait_for_hand(), wait.frames, 1) << wait.stage << wait.first_visit;
+    }
+}
+
 TEST_F(Station, ThePumpTakesOnlyTheTapsThatItIsReadyFor) {
     visit(0);
     const Vec2 foot = the<g3_pump>().position() - Vec2(0, 20);
