@@ -16,9 +16,6 @@ constexpr double held_reach = 120;
 constexpr double held_snap_speed = 14;
 constexpr double drop_reach = 150;
 constexpr double drop_snap_speed = 20;
-/// Some slots lie only a few units apart and keep each other's parts from snapping while they are
-/// held. A part that is let go this near its own slot is right all the same.
-constexpr double sure_reach = 60;
 
 }  // namespace
 
@@ -70,8 +67,9 @@ void PuzzlePart::press() {
 
 void PuzzlePart::global_release() {
     if (!std::exchange(md, false) || busy) return;
-    PuzzleSlot* slot = nearest_own_slot();
-    if (slot && distance_to(*slot) < (game().auto_puzzle ? sure_reach : drop_reach)) {
+    // Where parts snap while they are held, letting go never places one.
+    PuzzleSlot* slot = game().auto_puzzle ? nullptr : nearest_own_slot();
+    if (slot && distance_to(*slot) < drop_reach) {
         return snap(*slot, position() - Vec2(1, 1), drop_snap_speed);
     }
     snd(Sfx::part_return);

@@ -59,8 +59,14 @@ TEST_P(EveryPuzzle, TakesRoughDropsInEveryWindowShape) {
                 << part->sprite().name();
             EXPECT_TRUE(placed.overlap(Box::sized(view().corner(), fixed_banner_size())).empty())
                 << part->sprite().name();
-            const Vec2 miss = polar(45, direction += 100);
-            hold(*part, slot_for(*part).position() + miss);
+            // Only the nearest slot takes a part, so the miss leans away from any other key's.
+            const Vec2 slot = slot_for(*part).position();
+            Vec2 miss = polar(45, direction += 100);
+            for (int turn = 0; world().nearest<PuzzleSlot>(slot + miss)->ind != part->ind; ++turn) {
+                ASSERT_LT(turn, 36) << part->sprite().name();
+                miss = polar(45, direction += 10);
+            }
+            hold(*part, slot + miss);
             lift();
             ASSERT_TRUE(part->busy)
                 << part->sprite().name() << " in a window " << size.width << " wide";

@@ -96,6 +96,12 @@ TEST_F(Puzzles, NoHandComesWhileAPartIsHeldOrAfterOneWasPlaced) {
             hold(in_bar(0), placed ? slot_for(in_bar(0)).position() : nowhere);
             step(150);
             EXPECT_THAT(reported(), Not(Contains(StartsWith("hint_detail"))));
+            if (!placed) {
+                // The vehicle's hints go on while the part is held; the others wait for its drop.
+                step(200);
+                EXPECT_EQ(phrases().size(), stage == 0 ? 3 : 2) << stage;
+                EXPECT_FALSE(hand_shows());
+            }
             lift();
             step_until(hand_shows, 400);
         }

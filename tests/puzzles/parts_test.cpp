@@ -51,14 +51,27 @@ TEST_F(Puzzles, SnapsByReachAndSetting) {
     }
 }
 
-TEST_F(Puzzles, ANearerSlotBlocksAHeldPartButNotOneLetGoOnItsOutline) {
+TEST_F(Puzzles, ANearerSlotOfAnotherKeyKeepsAPartFromSnapping) {
     enter(lab_stage);
     while (with_key(2).pos > 2) place(in_bar(0));
     PuzzlePart& bench = with_key(2);
-    hold(bench, slot_for(bench).position() - Vec2(20, 0));
+    const Vec2 slot = slot_for(bench).position();
+    // The slot of key 1 lies 14 units to the left of the bench's.
+    hold(bench, slot - Vec2(20, 0));
+    step(5);
     EXPECT_FALSE(bench.busy);
+    forget();
     lift();
+    EXPECT_FALSE(bench.busy);
+    EXPECT_THAT(events(), Contains(R"(level_12_assemble:{"puzzle_2_wrong":"1"})"));
+    settle();
+    EXPECT_EQ(bench.position(), bench.home);
+
+    hold(bench, slot + Vec2(20, 0));
     EXPECT_TRUE(bench.busy);
+    lift();
+    settle();
+    EXPECT_EQ(bench.position(), slot);
 }
 
 TEST_F(Puzzles, TwinPartsFitEitherSlot) {

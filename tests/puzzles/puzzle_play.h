@@ -47,9 +47,9 @@ public:
         step();
     }
     /// Snaps a part and draws its slide out to that many frames, for others to act meanwhile.
-    void snap_slowly(PuzzlePart& part, int frames, int finger = 0) {
+    void snap_slowly(PuzzlePart& part, int frames, int finger = 0, Vec2 miss = {40, 0}) {
         const Vec2 slot = slot_for(part).position();
-        hold(part, slot + Vec2(40, 0), finger);
+        hold(part, slot + miss, finger);
         lift(finger);
         ASSERT_TRUE(part.busy && part.on_path());
         part.move_straight(slot, glm::distance(part.position(), slot) / frames);

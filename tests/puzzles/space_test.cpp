@@ -57,6 +57,25 @@ TEST_F(Puzzles, APairPlacedWhileTheGlobeTurnsDoesNotHideTheNextSlots) {
     EXPECT_THAT(keys_shown<PuzzleSlot>(), ElementsAre(4, 5));
 }
 
+TEST_F(Puzzles, TheOtherHalfOfAPairComesUpTheBarFromWhereverItIsHeld) {
+    // Tall enough to hold a continent below the room's floor.
+    options.size = {1024, 768};
+    enter(globe_stage);
+    PuzzlePart& north = with_key(0);
+    PuzzlePart& south = with_key(1);
+    snap_slowly(north, 5, 0, {-40, 0});
+    hold(south, {700, 700}, 1);
+    ASSERT_GT(south.y, room_height);
+    step(10);
+    ASSERT_FALSE(north.on_path());
+    lift(1);
+    settle();
+    EXPECT_EQ(south.position(), Vec2(game().view_x + 85, 170));
+    EXPECT_EQ(south.pos, 0);
+    place(south);
+    EXPECT_EQ(the<puzle_space_ts>().animation(), "action_0");
+}
+
 TEST_F(Puzzles, AMissNearAHiddenSlotIsNotReported) {
     enter(globe_stage);
     hold(with_key(1), slot_for(with_key(2)).position());
