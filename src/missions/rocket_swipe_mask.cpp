@@ -10,7 +10,8 @@ namespace {
 constexpr double swipe_dist = 50;
 constexpr double far = 1e9;
 
-/// Where the panel's controls are drawn; their edges do not belong to them.
+/// Where the panel's controls are drawn while the view is the room; their edges do not belong to
+/// them.
 constexpr Box left_buttons{-far, 440, 130, far};
 constexpr Box right_buttons{890, 440, far, far};
 constexpr Box joystick{400, 340, 610, far};
@@ -21,13 +22,19 @@ bool within(const Box& box, Vec2 point) {
     return point.x > box.left && point.x < box.right && point.y > box.top && point.y < box.bottom;
 }
 
+/// A view taller than the room reaches below it, and the panel rises from the view's bottom edge:
+/// a press is read as if made where the panel stands in a view of the room's height.
+Vec2 on_panel(Vec2 press) {
+    return press - Vec2(0, std::max(0.0, std::floor(view().bottom) - room_height));
+}
+
 }  // namespace
 
 void rocket_swipe_mask::on_create() {
     set_sprite(builtin_mask("rocket_swipe_mask", {1, 1}));
     sprite().set_origin({0, 0});
     // A wide or a tall view shows more than the room, and a swipe may begin there too.
-    set_position(glm::min(position(), glm::trunc(view().corner())));
+    set_position(glm::min(position(), glm::floor(view().corner())));
     scale = glm::max(Vec2(room_width + 200, room_height + 100), Vec2(view().right, view().bottom)) -
             position();
     depth = -200;
@@ -45,11 +52,11 @@ void rocket_swipe_mask::press() {
 
 void rocket_swipe_mask::report_press() {
     const Place place = rocket_control::place();
-    if (within(left_buttons, mt_mouse) || within(right_buttons, mt_mouse))
-        place.send("tap_buttons");
-    swipe_type = within(joystick, mt_mouse) ? "joystick" : "other";
-    const bool on_left = within(left_arrow, mt_mouse);
-    if (!on_left && !within(right_arrow, mt_mouse)) return;
+    const Vec2 at = on_panel(mt_mouse);
+    if (within(left_buttons, at) || within(right_buttons, at)) place.send("tap_buttons");
+    swipe_type = within(joystick, at) ? "joystick" : "other";
+    const bool on_left = within(left_arrow, at);
+    if (!on_left && !within(right_arrow, at)) return;
     const bool hinted = course_.panel_shows(on_left ? "strelka_left" : "strelka_right");
     place.send(hinted ? "tap_arrows_1" : "tap_arrows_0");
 }

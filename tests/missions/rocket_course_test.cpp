@@ -154,6 +154,31 @@ TEST_F(RocketCourse, ASwipeHoldsItsDirectionAndThePanelMirrorsIt) {
                 ElementsAre("tap_arrows_1", "tap_arrows_0", "tap_buttons", "swipe_joystick"));
 }
 
+TEST_F(RocketCourse, ThePanelsControlsAreReportedWhereverTheViewShowsThem) {
+    struct Control {
+        Vec2 from_origin;
+        const char* action;
+    };
+    constexpr Control controls[] = {
+        {{-250, 210}, "tap_arrows_0"}, {{240, 210}, "tap_arrows_1"}, {{-440, 220}, "tap_buttons"}};
+    for (const host::Size size : {host::Size{1024, 768}, {1560, 720}}) {
+        options.size = size;
+        launch_into(Room::rm_rocket_control, 3, tutorials_done);
+        module().angle = 30;
+        const rocket_ts& panel = the<rocket_ts>();
+        step_until([&] { return panel.animation() == "strelka_right"; });
+        const Vec2 origin = panel.position();
+        for (const Control& control : controls) {
+            forget();
+            tap(origin + control.from_origin);
+            EXPECT_THAT(course_actions(), ElementsAre(control.action)) << size.width;
+        }
+        forget();
+        drag(origin + Vec2(0, 150), origin + Vec2(90, 150));
+        EXPECT_THAT(course_actions(), Contains("swipe_joystick")) << size.width;
+    }
+}
+
 TEST_F(RocketCourse, APauseOrASuspensionEndsTheSwipeAndLeavesTheSceneAlone) {
     launch_into(Room::rm_rocket_control, 4, tutorials_done);
     module().angle = 0;
