@@ -139,11 +139,26 @@ TEST_F(Cartoon, GoesOnWithoutItsLinesOrItsDrawing) {
     }
 }
 
-TEST_F(Cartoon, WithTheStoriesOffNoOutroIsLeftDue) {
-    launch_into(Room::rm_action_lvl, 11, [] { game().intro_outro.set("show_movie", 0); });
-    solve_cartoon(*this);
-    EXPECT_EQ(room(), Room::rm_parad);
-    EXPECT_FALSE(game().outro);
+TEST_F(Cartoon, TheLastCartoonLeavesNoOutroDueThatNoStoryWillPlay) {
+    const struct {
+        bool stories;
+        bool whole_stage;
+        Room next;
+    } cases[] = {
+        {false, true, Room::rm_parad},
+        // Started on its own, as the developers' menu does, with nothing after it.
+        {true, false, Room::rm_menu},
+    };
+    for (const auto& [stories, whole_stage, next] : cases) {
+        launch_into(Room::rm_action_lvl, 11, [&] {
+            game().intro_outro.set("show_movie", stories);
+            if (!whole_stage) game().minigame_pos.clear();
+        });
+        solve_cartoon(*this);
+        step_until_room(next);
+        // Else the next cartoon of any stage would be the outro.
+        EXPECT_FALSE(game().outro) << stories;
+    }
 }
 
 }  // namespace
