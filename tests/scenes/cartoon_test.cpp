@@ -93,6 +93,20 @@ TEST_F(Cartoon, OnAnInformationStageTheLastActionWaitsForItsLine) {
     EXPECT_THAT(effects(), ElementsAre("h8_action_idle_2"));
 }
 
+TEST_F(Cartoon, ATapWhileTheLineIsSpokenChangesNothing) {
+    launch_into(Room::rm_action_lvl, 4, tutorials_done);
+    step(seconds(2));
+    ASSERT_TRUE(the<action_controll>().action_snd.playing());
+    tap(room_centre);
+    EXPECT_EQ(lead().animation(), "idle");
+    EXPECT_THAT(actions("level_5_target_action"), ElementsAre("enter"));
+
+    step_until([] { return !the<action_controll>().action_snd.playing(); });
+    tap(room_centre);
+    EXPECT_EQ(lead().animation(), "action_0");
+    EXPECT_THAT(phrases(), ElementsAre("hiss_5_info_1", "hiss_5_info_2"));
+}
+
 TEST_F(Cartoon, TheEarthsMiddleLayerFadesWithTheLastAction) {
     launch_into(Room::rm_action_lvl, 4, tutorials_done);
     const stage_anim& orbit = *the<action_controll>().idd_anm_inst.get();
@@ -128,6 +142,17 @@ TEST_F(Cartoon, TheFirstHandTapsForTheChildAndLaterOnesOnlyShow) {
     tap(room_centre);
     step_until([] { return world().exists<action_tap_help>() || room() == Room::rm_wash; });
     EXPECT_EQ(room(), Room::rm_wash);
+}
+
+TEST_F(Cartoon, OnAFirstVisitTheHandComesAsTheFirstLineEndsAndTapsForTheChild) {
+    launch_into(Room::rm_action_lvl, 0);
+    const double line = seconds(the<action_controll>().action_snd.length());
+    EXPECT_NEAR(step_until([] { return world().exists<action_tap_help>(); }), line, 3);
+    step_until([] { return !world().exists<action_tap_help>(); });
+    EXPECT_EQ(lead().animation(), "action_1");
+    EXPECT_THAT(actions("level_1_target_action"), ElementsAre("enter", "tap_action+1"));
+    // The hint timer, not the hand, marks the tutorial as seen.
+    EXPECT_EQ(saved("setting.json").number("tutor_action"), 0);
 }
 
 TEST_F(Cartoon, GoesOnWithoutItsLinesOrItsDrawing) {
