@@ -93,6 +93,26 @@ TEST_F(Cartoon, OnAnInformationStageTheLastActionWaitsForItsLine) {
     EXPECT_THAT(effects(), ElementsAre("h8_action_idle_2"));
 }
 
+TEST_F(Cartoon, TheLaunchGetsItsSkyAtTheSecondTapAndKeepsIt) {
+    launch_into(Room::rm_action_lvl, 3, tutorials_done);
+    const auto sky = [] {
+        Lines pictures;
+        for (const char* slot : {"bg_space", "bg"}) {
+            const auto found = lead().costume.attachments.find(slot);
+            if (found != lead().costume.attachments.end())
+                pictures.push_back(found->second.sprite.name());
+        }
+        return pictures;
+    };
+    const Lines launch{"background/stage_4_space_bg.png", "background/stage_1-4_bg.png"};
+    const Lines after_taps[] = {{}, launch, launch};
+    for (const Lines& expected : after_taps) {
+        wait_for_a_tap();
+        tap(room_centre);
+        EXPECT_EQ(sky(), expected);
+    }
+}
+
 TEST_F(Cartoon, ATapWhileTheLineIsSpokenChangesNothing) {
     launch_into(Room::rm_action_lvl, 4, tutorials_done);
     step(seconds(2));
