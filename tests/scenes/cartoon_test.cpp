@@ -176,7 +176,7 @@ TEST_F(Cartoon, OnAFirstVisitTheHandComesAsTheFirstLineEndsAndTapsForTheChild) {
 }
 
 TEST_F(Cartoon, GoesOnWithoutItsLinesOrItsDrawing) {
-    remove_assets({"sound/en/", "chapter/mks/stage_0/"});
+    remove_assets({"sound/en/", "chapter/mks/stage_0/", "chapter/mks/stage_4/"});
     for (const int stage : {0, 4, 10}) {
         launch_into(Room::rm_action_lvl, stage, tutorials_done);
         solve_cartoon(*this);
