@@ -182,6 +182,9 @@ TEST_F(Cartoon, GoesOnWithoutItsLinesOrItsDrawing) {
         solve_cartoon(*this);
         EXPECT_EQ(get_progress(0), stage + 1);
     }
+    // The last effect waits for the last line, which has no length.
+    EXPECT_THAT(effects(), ElementsAre("h11_action_enter", "h11_action_idle", "h11_action_1",
+                                       "h11_action_idle", "h11_action_out"));
 }
 
 TEST_F(Cartoon, TheLastCartoonLeavesNoOutroDueThatNoStoryWillPlay) {
