@@ -127,6 +127,21 @@ TEST_F(Cartoon, ATapWhileTheLineIsSpokenChangesNothing) {
     EXPECT_THAT(phrases(), ElementsAre("hiss_5_info_1", "hiss_5_info_2"));
 }
 
+TEST_F(Cartoon, BothLayersOfTheCrewsLaunchAdvanceOnTheSameTaps) {
+    launch_into(Room::rm_action_lvl, 9, tutorials_done);
+    const auto steps = [] {
+        Lines playing;
+        for (const stage_anim& layer : world().all<stage_anim>())
+            playing.emplace_back(layer.animation());
+        return playing;
+    };
+    for (const char* action : {"action_1", "action_2"}) {
+        wait_for_a_tap();
+        tap(room_centre);
+        EXPECT_THAT(steps(), ElementsAre(action, action));
+    }
+}
+
 TEST_F(Cartoon, TheEarthsMiddleLayerFadesWithTheLastAction) {
     launch_into(Room::rm_action_lvl, 4, tutorials_done);
     const stage_anim& orbit = *the<action_controll>().idd_anm_inst.get();
