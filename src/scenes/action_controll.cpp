@@ -1,5 +1,7 @@
 #include "scenes/action_controll.h"
 
+#include <algorithm>
+
 #include "frame/helpers.h"
 #include "frame/saves.h"
 #include "frame/sprites.h"
@@ -87,8 +89,12 @@ void action_controll::finish() {
     set_setting();
     set_progress(state.cur_chapter, state.cur_stage + 1);
     user_event(leave);
-    // With the stories off, no outro would ever come to take the flag down again.
-    if (last_stage && show_movie()) state.outro = true;
+    // Only the story itself takes the flag down again. Without it in the queue (the stories off,
+    // or a cartoon started on its own) the flag would turn some later stage's cartoon into it.
+    const std::deque<Room>& rest = state.minigame_pos;
+    const bool story_follows =
+        std::find(rest.begin(), rest.end(), Room::rm_action_lvl) != rest.end();
+    if (last_stage && show_movie() && story_follows) state.outro = true;
 }
 
 void action_tap_help::on_create() {

@@ -93,6 +93,55 @@ TEST_F(Cartoon, OnAnInformationStageTheLastActionWaitsForItsLine) {
     EXPECT_THAT(effects(), ElementsAre("h8_action_idle_2"));
 }
 
+TEST_F(Cartoon, TheLaunchGetsItsSkyAtTheSecondTapAndKeepsIt) {
+    launch_into(Room::rm_action_lvl, 3, tutorials_done);
+    const auto sky = [] {
+        Lines pictures;
+        for (const char* slot : {"bg_space", "bg"}) {
+            const auto found = lead().costume.attachments.find(slot);
+            if (found != lead().costume.attachments.end())
+                pictures.push_back(found->second.sprite.name());
+        }
+        return pictures;
+    };
+    const Lines launch{"background/stage_4_space_bg.png", "background/stage_1-4_bg.png"};
+    const Lines after_taps[] = {{}, launch, launch};
+    for (const Lines& expected : after_taps) {
+        wait_for_a_tap();
+        tap(room_centre);
+        EXPECT_EQ(sky(), expected);
+    }
+}
+
+TEST_F(Cartoon, ATapWhileTheLineIsSpokenChangesNothing) {
+    launch_into(Room::rm_action_lvl, 4, tutorials_done);
+    step(seconds(2));
+    ASSERT_TRUE(the<action_controll>().action_snd.playing());
+    tap(room_centre);
+    EXPECT_EQ(lead().animation(), "idle");
+    EXPECT_THAT(actions("level_5_target_action"), ElementsAre("enter"));
+
+    step_until([] { return !the<action_controll>().action_snd.playing(); });
+    tap(room_centre);
+    EXPECT_EQ(lead().animation(), "action_0");
+    EXPECT_THAT(phrases(), ElementsAre("hiss_5_info_1", "hiss_5_info_2"));
+}
+
+TEST_F(Cartoon, BothLayersOfTheCrewsLaunchAdvanceOnTheSameTaps) {
+    launch_into(Room::rm_action_lvl, 9, tutorials_done);
+    const auto steps = [] {
+        Lines playing;
+        for (const stage_anim& layer : world().all<stage_anim>())
+            playing.emplace_back(layer.animation());
+        return playing;
+    };
+    for (const char* action : {"action_1", "action_2"}) {
+        wait_for_a_tap();
+        tap(room_centre);
+        EXPECT_THAT(steps(), ElementsAre(action, action));
+    }
+}
+
 TEST_F(Cartoon, TheEarthsMiddleLayerFadesWithTheLastAction) {
     launch_into(Room::rm_action_lvl, 4, tutorials_done);
     const stage_anim& orbit = *the<action_controll>().idd_anm_inst.get();
@@ -130,20 +179,49 @@ TEST_F(Cartoon, TheFirstHandTapsForTheChildAndLaterOnesOnlyShow) {
     EXPECT_EQ(room(), Room::rm_wash);
 }
 
+TEST_F(Cartoon, OnAFirstVisitTheHandComesAsTheFirstLineEndsAndTapsForTheChild) {
+    launch_into(Room::rm_action_lvl, 0);
+    const double line = seconds(the<action_controll>().action_snd.length());
+    EXPECT_NEAR(step_until([] { return world().exists<action_tap_help>(); }), line, 3);
+    step_until([] { return !world().exists<action_tap_help>(); });
+    EXPECT_EQ(lead().animation(), "action_1");
+    EXPECT_THAT(actions("level_1_target_action"), ElementsAre("enter", "tap_action+1"));
+    // The hint timer, not the hand, marks the tutorial as seen.
+    EXPECT_EQ(saved("setting.json").number("tutor_action"), 0);
+}
+
 TEST_F(Cartoon, GoesOnWithoutItsLinesOrItsDrawing) {
-    remove_assets({"sound/en/", "chapter/mks/stage_0/"});
+    remove_assets({"sound/en/", "chapter/mks/stage_0/", "chapter/mks/stage_4/"});
     for (const int stage : {0, 4, 10}) {
         launch_into(Room::rm_action_lvl, stage, tutorials_done);
         solve_cartoon(*this);
         EXPECT_EQ(get_progress(0), stage + 1);
     }
+    // The last effect waits for the last line, which has no length.
+    EXPECT_THAT(effects(), ElementsAre("h11_action_enter", "h11_action_idle", "h11_action_1",
+                                       "h11_action_idle", "h11_action_out"));
 }
 
-TEST_F(Cartoon, WithTheStoriesOffNoOutroIsLeftDue) {
-    launch_into(Room::rm_action_lvl, 11, [] { game().intro_outro.set("show_movie", 0); });
-    solve_cartoon(*this);
-    EXPECT_EQ(room(), Room::rm_parad);
-    EXPECT_FALSE(game().outro);
+TEST_F(Cartoon, TheLastCartoonLeavesNoOutroDueThatNoStoryWillPlay) {
+    const struct {
+        bool stories;
+        bool whole_stage;
+        Room next;
+    } cases[] = {
+        {false, true, Room::rm_parad},
+        // Started on its own, as the developers' menu does, with nothing after it.
+        {true, false, Room::rm_menu},
+    };
+    for (const auto& [stories, whole_stage, next] : cases) {
+        launch_into(Room::rm_action_lvl, 11, [&] {
+            game().intro_outro.set("show_movie", stories);
+            if (!whole_stage) game().minigame_pos.clear();
+        });
+        solve_cartoon(*this);
+        step_until_room(next);
+        // Else the next cartoon of any stage would be the outro.
+        EXPECT_FALSE(game().outro) << stories;
+    }
 }
 
 }  // namespace
