@@ -78,6 +78,7 @@ std::optional<std::string> game_suffix() {
     case Room::rm_rocket_control: return "_spaceship_course";
     case Room::rm_photos: return "_picture";
     case Room::rm_cleaner: return "_vacuum_cleaning";
+    case Room::rm_parad: return "_parade";
     default: return std::nullopt;
     }
 }

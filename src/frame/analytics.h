@@ -33,7 +33,7 @@ public:
     std::string name;
 };
 
-/// The suffix of the mini-game that is being played; nothing in the rooms without a pause menu.
+/// The suffix of the mini-game that is being played; nothing outside the mini-games.
 std::optional<std::string> game_suffix();
 /// The fuel station's suffix with its arrangement of guns and its colour.
 std::string fuel_station_suffix();

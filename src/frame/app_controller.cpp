@@ -86,7 +86,8 @@ void draw_sound_list(Canvas& canvas) {
     }
     Vec2 place(room_centre.x - 150, 100);
     for (const Sound sound : game().sound_list) {
-        draw_text_outline_t(canvas, place, sound.name(), white, black, 1, 0);
+        const Sprite name = runtime().lettering.get(sound.name(), font0);
+        name.draw(canvas, {place + name.size() / 2.0, Vec2(1), 0, white});
         place.y += 30;
     }
 }

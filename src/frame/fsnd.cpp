@@ -24,7 +24,8 @@ void fsnd::on_create() {
     visible = false;
 }
 
-void fsnd::user_event(int) {
+void fsnd::user_event(int number) {
+    if (number != begin) return;
     dlog(name, extension_of(name), path_of(name, game().current_mod));
     if (play_in(game().current_mod) || play_in("en")) {
         sound.set_gain(game().sound ? 1 : 0);

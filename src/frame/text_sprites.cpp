@@ -34,6 +34,14 @@ constexpr Entry entries[] = {
     {Text::no_internet_large, "no_internet", {}, 32, {800, any_height}},
 };
 
+/// Lines break a little early, so that a label keeps off its button's rim.
+constexpr double rim = 0.92;
+
+/// White lines of text at a size that counts the height of a line.
+OwnedSprite letters(const std::string& text, double size, double width) {
+    return runtime().lettering.make(text, size * em_per_size, width * rim);
+}
+
 }  // namespace
 
 Sprite text_sprite(Text text) {
@@ -53,16 +61,33 @@ void build_text_sprites(const TextTable& texts) {
 
 OwnedSprite _text_to_sprite(const std::string& text, double font_size, double wrap_width) {
     // A single word that is too wide can only be made to fit by making it smaller.
-    return qel_resize(font_size, text, {wrap_width, any_height});
+    for (double size = font_size;; --size) {
+        OwnedSprite sprite = letters(text, size, wrap_width);
+        if (size <= 2 || sprite.width() <= wrap_width) return sprite;
+    }
 }
 
 OwnedSprite qel_resize(double font_size, const std::string& text, Vec2 box) {
-    // Lines break a little early, so that a label keeps off its button's rim.
-    const double wrap = box.x * 0.92;
-    for (double size = font_size;; --size) {
-        OwnedSprite sprite = runtime().lettering.make(text, size * em_per_size, wrap);
-        if (size <= 2 || (sprite.width() <= box.x && sprite.height() <= box.y)) return sprite;
+    const auto fits = [&](Sprite sprite) {
+        return sprite.width() <= box.x && sprite.height() <= box.y;
+    };
+    OwnedSprite unbroken = letters(text, font_size, 0);
+    if (fits(unbroken) && unbroken.width() <= box.x * rim) return unbroken;
+    // A label reads best on few lines: rather than break it once more, it is made up to a third
+    // smaller. The height over the size goes with the number of lines.
+    constexpr double line_saved = 0.8;
+    const double fewest_lines = unbroken.height() / font_size / line_saved;
+    OwnedSprite best;
+    double best_lines = 0;
+    for (double size = font_size; size >= 2 && (!best || size >= font_size * 2 / 3); --size) {
+        OwnedSprite sprite = letters(text, size, box.x);
+        const double lines = sprite.height() / size;
+        if (!fits(sprite) || (best && lines >= best_lines * line_saved)) continue;
+        best = std::move(sprite);
+        best_lines = lines;
+        if (best_lines < fewest_lines) break;
     }
+    return best ? std::move(best) : letters(text, 2, box.x);
 }
 
 void text_sprite_align(Sprite sprite, Align horizontal, Align vertical) {

@@ -30,7 +30,8 @@ void build_text_sprites(const TextTable& texts);
 
 /// In lines no wider than `wrap_width`.
 OwnedSprite _text_to_sprite(const std::string& text, double font_size, double wrap_width);
-/// Broken into lines and made smaller until it lies inside the box.
+/// Broken into lines and made smaller until it lies inside the box, on as few lines as a size up to
+/// a third smaller allows.
 OwnedSprite qel_resize(double font_size, const std::string& text, Vec2 box);
 
 enum class Align { start = 0, centre = 1, end = 2 };

@@ -50,6 +50,13 @@ TEST_F(Advertising, TheBannerStaysBetweenMiniGamesAndHidesElsewhere) {
     return_to(rm_wash);
     EXPECT_EQ(step_until_banner(), 40);
 
+    // After a long pause the banner has been removed, and a new one is added.
+    keep_and_pause();
+    step(seconds(25));
+    EXPECT_FALSE(service().banner_loaded());
+    return_to(rm_wash);
+    EXPECT_NEAR(step_until_banner(), 53, 3);
+
     go(rm_action_lvl);
     EXPECT_EQ(step_until([] { return !service().banner_loaded(); }), seconds(25));
     go(rm_cleaner);

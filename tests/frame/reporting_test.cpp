@@ -30,6 +30,29 @@ TEST_F(Reporting, ValuesAreNestedAndEscaped) {
     EXPECT_EQ(event_log(), "\ne a 1 ");
 }
 
+TEST_F(Reporting, EachMiniGameRoomNamesItsPlaceAndTheOthersNone) {
+    launch_bare();
+    game().combination_num = 2;
+    game().color = "blue";
+    const std::pair<Room, const char*> places[] = {
+        {Room::rm_puzzle, "_assemble"},
+        {Room::rm_gas, "_fuel_station_2_blue"},
+        {Room::rm_wash, "_car_wash"},
+        {Room::rm_action_lvl, "_target_action"},
+        {Room::rm_rocket_control, "_spaceship_course"},
+        {Room::rm_photos, "_picture"},
+        {Room::rm_cleaner, "_vacuum_cleaning"},
+        {Room::rm_parad, "_parade"},
+        {Room::rm_canister, nullptr},
+        {Room::rm_menu, nullptr},
+    };
+    for (const auto& [place, suffix] : places) {
+        go(place);
+        EXPECT_EQ(game_suffix(), suffix ? std::optional<std::string>(suffix) : std::nullopt)
+            << int(place);
+    }
+}
+
 TEST_F(Reporting, AOnceOnlyEventIsNotSentAgainInALaterRun) {
     for (const std::size_t sent : {1, 0}) {
         launch_bare();

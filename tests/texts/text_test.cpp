@@ -112,6 +112,9 @@ TEST_F(TextSprites, EveryTextIsCentredAndInsideItsBoxInEveryLanguage) {
             EXPECT_EQ(glm::max(sprite.size(), box), box);
             EXPECT_EQ(sprite.origin(), sprite.size() / 2.0);
         }
+        // A label would run into its button's rim on more lines; "Bizi değerlendir" fits on one.
+        EXPECT_LT(game().spr_text[6].height(), 1.5 * 26) << language;
+        EXPECT_LT(game().spr_text[3].height(), 2.5 * 22) << language;
     }
     EXPECT_EQ(runtime().sprites.count(), before + std::size(boxes));
 }
