@@ -109,8 +109,10 @@ void btn_game::global_release() {
     carousel->md = md = false;
     // A quick flick may do all its moving in the frame in which it ends.
     if (strayed()) click = false;
-    // A finger lifted behind the gate, or cancelled by the system, chooses nothing.
-    if (click && !world().exists<captcha_dialog>() && !runtime().suspended()) tapped(*carousel);
+    // A finger lifted behind a window that opened while it was down, or cancelled by the system,
+    // chooses nothing.
+    const bool covered = world().exists<captcha_dialog>() || world().exists<dlg>();
+    if (click && !covered && !runtime().suspended()) tapped(*carousel);
 }
 
 void btn_game::tapped(menu_carousel& carousel) {

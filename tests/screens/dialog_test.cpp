@@ -48,16 +48,26 @@ TEST_F(Dialogs, EachWayOutClosesEveryDialogAndATapInsideClosesNone) {
 }
 
 TEST_F(Dialogs, TheBackKeyOffersToExitAndTheGameEndsAfterItsGoodbye) {
-    launch_into_menu(*this);
-    press(Key::back);
-    EXPECT_EQ(open_dialog_name(), "exit");
-    step();
-    forget();
-    push_dialog_button(*this, "Ok");
-    step(5);
-    EXPECT_THAT(phrases(), ElementsAre(testing::AnyOf("gc_bye_bye", "gc_come_again")));
-    EXPECT_FALSE(driver().ended());
-    step_until([&] { return driver().ended(); }, 150);
+    const struct { bool sound, phrases; } cases[] = {{true, true}, {false, true}, {true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(to_text(c.sound) + to_text(c.phrases));
+        if (!c.phrases) remove_assets({"sound/en/gc_bye_bye", "sound/en/gc_come_again"});
+        launch_into_menu(*this);
+        game().sound = c.sound;
+        press(Key::back);
+        EXPECT_EQ(open_dialog_name(), "exit");
+        step();
+        forget();
+        push_dialog_button(*this, "Ok");
+        if (!c.phrases) {
+            EXPECT_TRUE(driver().ended());
+            continue;
+        }
+        step(5);
+        EXPECT_THAT(phrases(), ElementsAre(testing::AnyOf("gc_bye_bye", "gc_come_again")));
+        EXPECT_FALSE(driver().ended());
+        step_until([&] { return driver().ended(); }, 150);
+    }
 }
 
 TEST_F(Dialogs, EveryThirdStartAsksForARatingUntilOneIsGiven) {

@@ -191,6 +191,23 @@ TEST_F(LanguageRoom, ADamagedPackChangesNothingAndTheGridComesBackOnce) {
     EXPECT_EQ(game().current_mod, "en");
 }
 
+TEST_F(LanguageRoom, OnlyPlainLanguageCodesAndWholePacksCount) {
+    remove_assets({"sound/languages.json"});
+    expect_missing_content = false;
+    ASSERT_TRUE(
+        host::replace_file(options.assets / "sound/languages.json",
+                           R"(["fr", "../../saves", "fr/../de", "DE", "", 7, "d e", "de"])"));
+    // What a download that was cut off, or a pack that lost a file, leaves behind.
+    for (const char* stray : {"sound/fr/hello.ogg", "sound/de.part/hello.ogg"}) {
+        fs::create_directories((options.saves / stray).parent_path());
+        ASSERT_TRUE(host::replace_file(options.saves / stray, "noise"));
+    }
+    first_launch_on("sv");
+    EXPECT_THAT(grid(), ElementsAre("en", "fr", "de"));
+    EXPECT_TRUE(button("fr")->download);
+    EXPECT_TRUE(button("de")->download);
+}
+
 TEST_F(LanguageRoom, TheBarShowsTheShareThatHasArrivedAndStaysEmptyWithoutOne) {
     first_launch_on("fr");
     game().services.catalogue.cancel();

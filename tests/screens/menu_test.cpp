@@ -178,15 +178,21 @@ TEST_F(Carousel, WithEveryStageDoneTheLastButtonPromisesMore) {
     look("coming_soon");
 }
 
-TEST_F(Carousel, AFingerLostBehindTheGateOrToTheSystemHoldsAndStartsNothing) {
+TEST_F(Carousel, AFingerLostBehindAWindowOrToTheSystemHoldsAndStartsNothing) {
     launch_into_menu(*this, 1);
-    driver().down(0, top);
-    step();
-    push<btnParental>(*this);
-    driver().up(0);
-    step();
-    EXPECT_FALSE(the<menu_carousel>().md);
-    press(Key::back);
+    const std::function<void()> windows[] = {[&] { push<btnParental>(*this); },
+                                             [&] { press(Key::back); }};
+    for (const auto& open_window : windows) {
+        driver().down(0, top);
+        step();
+        open_window();
+        driver().up(0);
+        step();
+        ASSERT_EQ(room(), Room::rm_menu);
+        EXPECT_FALSE(the<menu_carousel>().md);
+        press(Key::back);
+        EXPECT_FALSE(world().exists<captcha_dialog>() || world().exists<dlg>());
+    }
 
     driver().down(0, top);
     step();
