@@ -12,6 +12,9 @@ public:
     void on_timer(int) override;
     void step() override;
     void path_end() override;
+    void draw(Canvas&) override {}
+    /// Over the hose, which lies over the nozzle.
+    void draw_end(Canvas& canvas) override { draw_self(canvas); }
 };
 
 }  // namespace orbit

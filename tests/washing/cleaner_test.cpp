@@ -1,11 +1,13 @@
 #include "washing/cleaner.h"
 
 #include "frame/sound.h"
+#include "frame/view.h"
 #include "support/pausing.h"
 #include "support/solve_washing.h"
 #include "washing/cleaner_controller.h"
 #include "washing/cleaner_help.h"
 #include "washing/crumb.h"
+#include "washing/hanging_hose.h"
 
 namespace orbit {
 namespace {
@@ -87,6 +89,38 @@ TEST_F(Vacuum, LaterHintsSuckNothingAndWaitWhileTheNozzleIsHeld) {
     driver().up(0);
     EXPECT_NEAR(wait_for_hand(true), seconds(8), 1);
     EXPECT_NEAR(glm::distance(the<cleaner>().position(), Vec2(900, 313)), 0, 10);
+}
+
+TEST_F(Vacuum, TheHintHandLiesOverTheHose) {
+    enter(false);
+    wait_for_hand(true);
+    step(15);
+    const auto render = [](const std::function<void(Canvas&)>& draw) {
+        Canvas canvas(view(), 0.5);
+        draw(canvas);
+        return runtime().graphics.render(canvas).rgba;
+    };
+    const auto everything = [](Canvas& canvas) { world().draw(canvas); };
+    const auto hand = render([](Canvas& canvas) {
+        the<cleaner_help>().draw(canvas);
+        the<cleaner_help>().draw_end(canvas);
+    });
+    const auto hose = render([](Canvas& canvas) { the<hose_cleaner>().draw_curve(canvas); });
+    const auto with_hose = render(everything);
+    the<hose_cleaner>().visible = false;
+    const auto without_hose = render(everything);
+
+    int crossings = 0;
+    int showing_through = 0;
+    for (std::size_t alpha = 3; alpha < hand.size(); alpha += 4) {
+        if (hand[alpha] < 255 || hose[alpha] == 0) continue;
+        ++crossings;
+        for (std::size_t colour = alpha - 3; colour < alpha; ++colour) {
+            showing_through += with_hose[colour] != without_hose[colour];
+        }
+    }
+    ASSERT_GT(crossings, 0) << "the hose runs under the hand";
+    EXPECT_EQ(showing_through, 0);
 }
 
 TEST_F(Vacuum, ACrumbTakenBeforeItJigglesStillFliesStraightIn) {
