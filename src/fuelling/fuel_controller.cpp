@@ -1,5 +1,7 @@
 #include "fuelling/fuel_controller.h"
 
+#include <algorithm>
+
 #include "frame/bg.h"
 #include "frame/fsnd.h"
 #include "frame/helpers.h"
@@ -12,6 +14,8 @@ namespace {
 
 constexpr double bar_end = 240;
 constexpr double bar_shrink_speed = 5;
+// How far the picture of the bar's end reaches back over its straight part.
+constexpr double end_overlap = 60;
 constexpr Vec2 canister_place{120, 300};
 // The blue tank stands on the right, so that each canister's spout faces its funnel.
 constexpr Vec2 blue_tank_place{780, 385};
@@ -91,7 +95,11 @@ void fuel_bar::step() {
 void fuel_bar::draw(Canvas& canvas) {
     // It grows out of the view's edge, which in a wide window lies left of the room's.
     const double width = (bar_end - view().left) * scale.x / bar_end;
-    sprite().draw_stretched(canvas, Box::sized({view().left, y - size().y / 2}, {width, size().y}));
+    // The straight plank stops under its rounded end, which with its post lies left of the right
+    // end, so that all of it leaves the view together.
+    const double straight = std::max(width - end_overlap, 0.0);
+    sprite().draw_stretched(canvas, Box::sized({view().left, y - size().y / 2}, {straight, size().y}));
+    builtin_sprite("fuel_bar_end").draw(canvas, {.position = {view().left + width, y}});
 }
 
 }  // namespace orbit

@@ -23,7 +23,7 @@ public:
     void draw(Canvas& canvas) override;
 };
 
-/// The side bar on which the canisters arrive. Its horizontal scale is its right end, and it
+/// The shelf, a plank on a post, on which the canisters arrive. Its horizontal scale is its right end, and it
 /// shrinks away when the tanks are full.
 class fuel_bar : public Instance {
 public:
