@@ -84,6 +84,13 @@ class BakeTest(unittest.TestCase):
         self.assertEqual(self.bake(), [])
         self.assertEqual(self.sounds(), sounds)
 
+    def test_a_bake_into_another_folder_keeps_its_phrases_there(self):
+        self.build = self.root / "scratch"
+        self.assertEqual(self.bake(), [])
+        self.assert_index_matches_packs()
+        self.assertFalse((self.root / "build").exists())
+        self.assertEqual(len(list((self.build / "bake" / "voices").glob("*.zip"))), 3)
+
     def test_a_recording_replaces_its_line_until_it_is_removed(self):
         self.bake()
         before = self.sounds()

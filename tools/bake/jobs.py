@@ -41,9 +41,10 @@ class Job:
 class Work:
     """What a job's function reads and writes through. Nothing is written if the function fails."""
 
-    def __init__(self, root, source):
+    def __init__(self, root, source, build):
         self.root = root
         self.source = source
+        self.build = build  # the build folder being baked, where a job may keep what it reuses
         self.inputs = {}
         self.outputs = {}
         self.notes = []
@@ -137,7 +138,7 @@ def _recipe(job, root):
 
 def _execute(job, root, build):
     """Runs in a worker. Returns the job's stamp, or None, and its notes, or what went wrong."""
-    work = Work(root, job.source)
+    work = Work(root, job.source, build)
     try:
         for path in (job.source, *job.inputs, *(TOOLS / name for name in job.tools)):
             if not Path(path).is_dir():

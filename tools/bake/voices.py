@@ -95,7 +95,7 @@ def _language_files(work, code):
             raise BakeError(f"{problem}: {', '.join(sorted(names))}")
 
     label = digest(repr((voice, script, recorded)).encode() + Path(__file__).read_bytes()).encode()
-    kept = work.root / "build" / "bake" / "voices" / f"{code}.zip"
+    kept = work.build / "bake" / "voices" / f"{code}.zip"
     kept.parent.mkdir(parents=True, exist_ok=True)
     with kept.with_suffix(".lock").open("w") as lock:
         fcntl.flock(lock, fcntl.LOCK_EX)
