@@ -152,5 +152,15 @@ TEST_F(Programs, WithoutOpenGlThereIsOneLineAndAFailure) {
     }
 }
 
+TEST_F(Programs, WithoutADisplayTheGameSaysSoInOneLine) {
+    // As on a server or in a container: no X, no Wayland, no runtime folder.
+    const Outcome outcome =
+        run_command({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u",
+                     "SDL_VIDEODRIVER", program("orbit-crew"), "--saves", folder.path});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.errors, ElementsAre("orbit-crew: no display to open a window on"));
+    EXPECT_THAT(outcome.out, IsEmpty());
+}
+
 }  // namespace
 }  // namespace orbit
