@@ -22,6 +22,9 @@ inline constexpr int max_image_side = 4096;
 
 /// The picture with straight alpha; nothing for a truncated, malformed or oversized file.
 std::optional<Image> decode_png(std::string_view bytes);
+/// Whether the bytes begin with a PNG signature and whole chunks, each with its right checksum, up
+/// to the closing one. Every backend shares it, for a decoder that looks at no checksum itself.
+bool png_chunks_intact(std::string_view bytes);
 std::string encode_png(const Image& image);
 
 /// Reads an Ogg Vorbis file piece by piece as interleaved 16-bit samples.

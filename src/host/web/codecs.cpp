@@ -46,6 +46,8 @@ private:
 }  // namespace
 
 std::optional<Image> decode_png(std::string_view bytes) {
+    // The decoder would show a damaged or cut file as whatever it made of it.
+    if (!png_chunks_intact(bytes)) return std::nullopt;
     Image image;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(unsigned_bytes(bytes), std::ssize(bytes), &image.width, &image.height,
