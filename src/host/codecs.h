@@ -48,5 +48,8 @@ public:
 
 /// Null unless the bytes are a playable Ogg Vorbis file.
 std::unique_ptr<OggReader> open_ogg(std::string bytes);
+/// Whether the bytes are whole Ogg pages, each with its right checksum, from the first to the one
+/// that closes the stream. Every backend shares it, for a decoder that looks at no checksum itself.
+bool ogg_pages_intact(std::string_view bytes);
 
 }  // namespace host

@@ -21,10 +21,13 @@ const unsigned char* unsigned_bytes(std::string_view bytes) {
 
 class VorbisReader final : public OggReader {
 public:
+    // The decoder trusts what it reads: a damaged or cut file can make it crash.
     explicit VorbisReader(std::string bytes)
         : bytes_(std::move(bytes)),
-          file_(stb_vorbis_open_memory(unsigned_bytes(bytes_), static_cast<int>(bytes_.size()),
-                                       nullptr, nullptr),
+          file_(ogg_pages_intact(bytes_)
+                    ? stb_vorbis_open_memory(unsigned_bytes(bytes_),
+                                             static_cast<int>(bytes_.size()), nullptr, nullptr)
+                    : nullptr,
                 stb_vorbis_close) {
         if (!file_) return;
         const stb_vorbis_info info = stb_vorbis_get_info(file_.get());
