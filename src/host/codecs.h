@@ -22,6 +22,9 @@ inline constexpr int max_image_side = 4096;
 
 /// The picture with straight alpha; nothing for a truncated, malformed or oversized file.
 std::optional<Image> decode_png(std::string_view bytes);
+/// Whether the bytes begin with a PNG signature and whole chunks, each with its right checksum, up
+/// to the closing one. Every backend shares it, for a decoder that looks at no checksum itself.
+bool png_chunks_intact(std::string_view bytes);
 std::string encode_png(const Image& image);
 
 /// Reads an Ogg Vorbis file piece by piece as interleaved 16-bit samples.
@@ -45,5 +48,8 @@ public:
 
 /// Null unless the bytes are a playable Ogg Vorbis file.
 std::unique_ptr<OggReader> open_ogg(std::string bytes);
+/// Whether the bytes are whole Ogg pages, each with its right checksum, from the first to the one
+/// that closes the stream. Every backend shares it, for a decoder that looks at no checksum itself.
+bool ogg_pages_intact(std::string_view bytes);
 
 }  // namespace host

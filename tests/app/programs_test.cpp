@@ -17,7 +17,7 @@ struct Programs : testing::Test {
     /// A first start of the playtest, from another working folder; gives its answers without "ms".
     std::vector<json> playtest(const std::string& commands, const Lines& options = {}) {
         const TempFolder saves;
-        Lines words{"env",     "-C",       folder.path, at_noon, program("playtest"),
+        Lines words{"env",     "-C",       folder.path, zone, program("playtest"),
                     "--saves", saves.path, "--lang",    "en"};
         words.insert(words.end(), options.begin(), options.end());
         const Outcome outcome = run_command(words, commands);
@@ -36,8 +36,8 @@ struct Programs : testing::Test {
     }
 
     TempFolder folder;
-    /// A time zone in which the date, which the game reports, will not change during the test.
-    const std::string at_noon = "TZ=UTC" + std::to_string(std::time(nullptr) / 3600 % 24 - 12);
+    /// The time zone of the next run.
+    std::string zone = "TZ=UTC";
 };
 
 TEST_F(Programs, EachCommandIsAnsweredWithWhatHappenedSinceTheLastAnswer) {
@@ -111,6 +111,11 @@ TEST_F(Programs, ASeedAndItsCommandsReplayARunExactly) {
     EXPECT_TRUE(run("7") == first);
     EXPECT_TRUE(run("7", {"--draw"}) == first);
     EXPECT_TRUE(run("8").first != first.first);
+    // The game reports the date; these two zones are always on different days.
+    for (const char* other : {"TZ=UTC+12", "TZ=UTC-14"}) {
+        zone = other;
+        EXPECT_TRUE(run("7") == first) << other;
+    }
 }
 
 TEST_F(Programs, ABadOptionGetsOneLineAndStatusTwo) {
@@ -150,6 +155,16 @@ TEST_F(Programs, WithoutOpenGlThereIsOneLineAndAFailure) {
         EXPECT_EQ(outcome.status, 1);
         EXPECT_THAT(outcome.errors, ElementsAre(HasSubstr("no OpenGL ES 3")));
     }
+}
+
+TEST_F(Programs, WithoutADisplayTheGameSaysSoInOneLine) {
+    // As on a server or in a container: no X, no Wayland, no runtime folder.
+    const Outcome outcome =
+        run_command({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u",
+                     "SDL_VIDEODRIVER", program("orbit-crew"), "--saves", folder.path});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_THAT(outcome.errors, ElementsAre("orbit-crew: no display to open a window on"));
+    EXPECT_THAT(outcome.out, IsEmpty());
 }
 
 }  // namespace

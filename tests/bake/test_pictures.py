@@ -110,6 +110,7 @@ class PicturesTest(BakeCase):
             '<circle r="1" data-export="../a.png"/>': "not a path inside",
             '<circle r="1e5" data-export="a.png"/>': "cannot make a picture",
             '<g data-export="a.png"/>': "shows nothing",
+            '<circle r="9" transform="matrix(1 0 0 1" data-export="a.png"/>': "bad transform",
         }
         for body, reason in cases.items():
             with self.subTest(reason):

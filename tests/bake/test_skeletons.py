@@ -156,3 +156,30 @@ class SkeletonsTest(BakeCase):
         jumps = [line for line in printed.splitlines() if line.startswith("jump")]
         self.assertEqual(jumps, ["jump from the end of idle_1 to idle_1: b/body (18 units)"])
         self.assertTrue((self.root / "a.png").exists())
+
+    def test_the_preview_refuses_a_bad_request_with_its_reason(self):
+        source = self.script("scene", animations={"idle": {"length": 10}})
+        out = self.root / "out.png"
+        cases = {
+            ("--count", "0"): "--count: expected a whole number above 0",
+            ("--size", "-5"): "--size: expected a whole number above 0",
+            ("--frames", "1,x"): "--frames: expected frames",
+            ("--box", "0", "0", "0", "40"): "--box needs a width and a height above 0",
+            ("--attach", "a"): "--attach: expected BONE=ASSET",
+            ("--attach", "a=cart.png@0"): "--attach: expected a number above 0",
+            ("--attach", "a=gone.png"): "no drawing exports gone.png",
+            ("--out-of-place",): "unrecognized arguments",
+        }
+        for words, reason in cases.items():
+            with self.subTest(words):
+                command = [TOOLS / "preview", source, out, *words]
+                done = subprocess.run(command, capture_output=True, text=True)
+                self.assertIn(done.returncode, (1, 2))
+                self.assertIn(reason, done.stderr.splitlines()[-1])
+                self.assertNotIn("Traceback", done.stderr)
+                self.assertFalse(out.exists())
+        command = [TOOLS / "preview", source, self.root / "no" / "such" / "a.png"]
+        done = subprocess.run(command, capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1)
+        self.assertEqual(done.stderr, f"scene.json: cannot write {self.root}/no/such/a.png: "
+                                      "No such file or directory\n")

@@ -147,5 +147,20 @@ TEST_F(Audio, ABadFileIsRefusedOrEndsInItsTime) {
     EXPECT_FALSE(runtime->audio.is_playing("bad"));
 }
 
+// The browser's decoder trusts what it reads, and a damaged or cut file can make it crash; it
+// asks this first.
+TEST_F(Audio, AWholeOggIsToldFromEveryCutOrDamagedOne) {
+    const std::string good = *host::read_file(tone + ".ogg");
+    EXPECT_TRUE(host::ogg_pages_intact(good));
+    EXPECT_FALSE(host::ogg_pages_intact(good + "after the end"));
+    EXPECT_FALSE(host::ogg_pages_intact(good + good));
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        EXPECT_FALSE(host::ogg_pages_intact(good.substr(0, length))) << length;
+        std::string damaged = good;
+        damaged[length] ^= 0x10;
+        EXPECT_FALSE(host::ogg_pages_intact(damaged)) << length;
+    }
+}
+
 }  // namespace
 }  // namespace orbit

@@ -129,6 +129,21 @@ TEST_F(Drawing, ABadPictureFailsToLoad) {
     }
 }
 
+// The browser's decoder looks at no checksum and shows a damaged file as whatever it makes of it,
+// so it asks this first.
+TEST(Pictures, AWholePngIsToldFromEveryCutOrDamagedOne) {
+    const std::string good =
+        host::encode_png(make_image(16, 16, [](int x, int y) { return x * y * 0x01030507U; }));
+    EXPECT_TRUE(host::png_chunks_intact(good));
+    EXPECT_TRUE(host::png_chunks_intact(good + "after the end"));
+    for (std::size_t length = 0; length < good.size(); ++length) {
+        EXPECT_FALSE(host::png_chunks_intact(good.substr(0, length))) << length;
+        std::string damaged = good;
+        damaged[length] ^= 0x10;
+        EXPECT_FALSE(host::png_chunks_intact(damaged)) << length;
+    }
+}
+
 TEST_F(Drawing, AResizedWindowShowsThePictureScaledToFitWithTouchesToMatch) {
     const OwnedSprite sprite = quarters();
     runtime->world.create<engine::Layer>({32, 32}, 0, sprite).set_scale(3.2);

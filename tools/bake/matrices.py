@@ -71,8 +71,13 @@ _TRANSFORMS = {
 }
 
 
+_STEP = r"(\w+)\s*\(([^)]*)\)"
+
+
 def parse(transform):
-    steps = re.findall(r"(\w+)\s*\(([^)]*)\)", transform or "")
+    if not re.fullmatch(rf"(?:\s*{_STEP}\s*,?)*\s*", transform or ""):
+        raise BakeError(f'bad transform "{transform}"')
+    steps = re.findall(_STEP, transform or "")
     try:
         return multiply(IDENTITY, *(_TRANSFORMS[name](*numbers(text)) for name, text in steps))
     except (KeyError, TypeError):

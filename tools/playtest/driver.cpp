@@ -8,11 +8,17 @@ namespace {
 
 using std::chrono::system_clock;
 
-system_clock::time_point start_of_today() {
-    const std::time_t now = std::time(nullptr);
+/// The game reports and saves dates, which must not change a run's answers from one day, or one
+/// time zone, to another.
+constexpr std::chrono::year_month_day first_day{std::chrono::year(2026), std::chrono::March,
+                                                std::chrono::day(2)};
+
+/// The local midnight that begins the first day.
+system_clock::time_point start_of_first_day() {
     std::tm local{};
-    localtime_r(&now, &local);
-    local.tm_hour = local.tm_min = local.tm_sec = 0;
+    local.tm_year = static_cast<int>(first_day.year()) - 1900;
+    local.tm_mon = static_cast<int>(static_cast<unsigned>(first_day.month())) - 1;
+    local.tm_mday = static_cast<int>(static_cast<unsigned>(first_day.day()));
     local.tm_isdst = -1;
     return system_clock::from_time_t(std::mktime(&local));
 }
@@ -32,7 +38,7 @@ public:
 
 private:
     std::vector<std::string>& log_;
-    system_clock::time_point now_ = start_of_today();
+    system_clock::time_point now_ = start_of_first_day();
 };
 
 Driver::Driver(const Options& options) : draw_(options.draw) {

@@ -23,8 +23,8 @@ private:
     Clock::time_point began_ = Clock::now();
 };
 
-/// Runs the real game off screen as fast as it can, on a virtual clock that starts at the day's
-/// beginning, so that a seed and a list of touches replay a run exactly.
+/// Runs the real game off screen as fast as it can, on a virtual clock that starts at the beginning
+/// of one fixed day, so that a seed and a list of touches replay a run exactly, on any day.
 class Driver {
 public:
     /// What one frame cost: its events and the recording of its drawing, and that with rasterising.

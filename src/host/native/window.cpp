@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string>
 
 #include "host/native/native.h"
 
@@ -36,6 +38,25 @@ std::optional<Key> key_of(SDL_Keycode code) {
     return std::nullopt;
 }
 
+/// Whether a Wayland display could be reached at all. Without a runtime folder the Wayland client
+/// library prints a line of its own when SDL merely looks for a display.
+bool wayland_reachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    return (display && display[0] == '/') || (folder && folder[0] != '\0');
+}
+
+/// The drivers that SDL would try by itself, less Wayland.
+std::string drivers_but_wayland() {
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const std::string_view name = SDL_GetVideoDriver(i);
+        if (name == "wayland" || name == "offscreen" || name == "dummy") continue;
+        drivers += (drivers.empty() ? "" : ",") + std::string(name);
+    }
+    return drivers;
+}
+
 /// SDL's video subsystem, for as long as this lives.
 struct Video {
     explicit Video(WindowMode mode) {
@@ -43,11 +64,16 @@ struct Video {
             SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
             SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         }
+        // Failing without a display must stay one line.
+        const bool narrowed = mode != WindowMode::offscreen && !SDL_GetHint(SDL_HINT_VIDEODRIVER) &&
+                              !wayland_reachable();
+        if (narrowed) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers_but_wayland().c_str());
         SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            throw Unavailable(std::string("no display: ") + SDL_GetError());
+            throw Unavailable(narrowed ? "no display to open a window on"
+                                       : std::string("no display: ") + SDL_GetError());
         }
         // SDL falls back to its offscreen driver by itself, which would play to nobody.
         if (std::string_view(SDL_GetCurrentVideoDriver()) == "offscreen" &&

@@ -21,10 +21,13 @@ const unsigned char* unsigned_bytes(std::string_view bytes) {
 
 class VorbisReader final : public OggReader {
 public:
+    // The decoder trusts what it reads: a damaged or cut file can make it crash.
     explicit VorbisReader(std::string bytes)
         : bytes_(std::move(bytes)),
-          file_(stb_vorbis_open_memory(unsigned_bytes(bytes_), static_cast<int>(bytes_.size()),
-                                       nullptr, nullptr),
+          file_(ogg_pages_intact(bytes_)
+                    ? stb_vorbis_open_memory(unsigned_bytes(bytes_),
+                                             static_cast<int>(bytes_.size()), nullptr, nullptr)
+                    : nullptr,
                 stb_vorbis_close) {
         if (!file_) return;
         const stb_vorbis_info info = stb_vorbis_get_info(file_.get());
@@ -46,6 +49,8 @@ private:
 }  // namespace
 
 std::optional<Image> decode_png(std::string_view bytes) {
+    // The decoder would show a damaged or cut file as whatever it made of it.
+    if (!png_chunks_intact(bytes)) return std::nullopt;
     Image image;
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(unsigned_bytes(bytes), std::ssize(bytes), &image.width, &image.height,
