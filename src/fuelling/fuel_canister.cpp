@@ -18,6 +18,11 @@ constexpr double dropped_speed = 5;
 constexpr double guided_speed = 7.5;
 constexpr double hand_speed = 15;
 constexpr double beat = 15;
+/// The hint that comes when no canister has been touched for a while.
+constexpr double idle_hint_delay = seconds(8);
+/// How far past the blue tank's middle it must be to turn round.
+constexpr double flip_margin = 5;
+constexpr double fade_speed = 0.05;
 
 bool is_first_time() {
     return !game().setting.flag("tutor_fuel");
@@ -58,8 +63,10 @@ void fuel_canister::user_event(int) {
 void fuel_canister::step() {
     fuel_controller* control = world().first<fuel_controller>();
     if (!control) return;
-    if (!is_used && !control->busy && !world().exists<fuel_help>()) control->hint_in(seconds(8));
-    if (const fuel_tank* blue_tank = control->tank_for(true)) is_flip = x >= blue_tank->x + 5;
+    if (!is_used && !control->busy && !world().exists<fuel_help>())
+        control->hint_in(idle_hint_delay);
+    if (const fuel_tank* blue_tank = control->tank_for(true))
+        is_flip = x >= blue_tank->x + flip_margin;
     take_pose();
     if (is_destroy) fade();
     follow_finger();
@@ -76,7 +83,7 @@ void fuel_canister::take_pose() {
 }
 
 void fuel_canister::fade() {
-    alpha -= 0.05;
+    alpha -= fade_speed;
     if (!at_most(alpha, 0)) return;
     destroy();
     for (fuel_controller& control : world().all<fuel_controller>()) {

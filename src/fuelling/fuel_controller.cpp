@@ -12,6 +12,7 @@ namespace {
 
 constexpr double bar_end = 240;
 constexpr double bar_shrink_speed = 5;
+constexpr double tank_fade_speed = 0.05;
 constexpr Vec2 canister_place{120, 300};
 // The blue tank stands on the right, so that each canister's spout faces its funnel.
 constexpr Vec2 blue_tank_place{780, 385};
@@ -65,7 +66,7 @@ void fuel_tank::on_create() {
 void fuel_tank::step() {
     const fuel_bar* bar = world().first<fuel_bar>();
     if (!bar || !bar->is_hide) return;
-    alpha -= 0.05;
+    alpha -= tank_fade_speed;
     if (!at_most(alpha, 0)) return;
     destroy();
     world().restart_room();
