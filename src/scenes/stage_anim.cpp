@@ -6,6 +6,22 @@
 #include "screens/pause_buttons.h"
 
 namespace orbit {
+namespace {
+
+/// The cartoons whose skeleton shows a sky and a ground picture in two slots. They are filled at
+/// the first tap while the layer plays that idle loop, for the action that the tap starts.
+struct BackdropChange {
+    int stage;
+    const char* animation;
+    const char* sky;
+    const char* ground;
+};
+constexpr BackdropChange backdrop_changes[] = {
+    {3, "idle_1", "background/stage_4_space_bg.png", "background/stage_1-4_bg.png"},
+    {7, "idle_0", "background/missile_control_bg.png", "background/bg_earth_day.png"},
+};
+
+}  // namespace
 
 void stage_anim::on_create() {
     mt_global = true;
@@ -46,10 +62,10 @@ void stage_anim::tap() {
 }
 
 void stage_anim::fill_backdrop_slots() {
-    change_bg_action(*this, "idle_1", 3, "bg_space", "bg", "background/stage_4_space_bg.png",
-                     "background/stage_1-4_bg.png");
-    change_bg_action(*this, "idle_0", 7, "bg_space", "bg", "background/missile_control_bg.png",
-                     "background/bg_earth_day.png");
+    for (const BackdropChange& change : backdrop_changes) {
+        change_bg_action(*this, change.animation, change.stage, "bg_space", "bg", change.sky,
+                         change.ground);
+    }
 }
 
 void stage_anim::on_timer(int number) {
