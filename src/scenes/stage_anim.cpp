@@ -34,16 +34,28 @@ void stage_anim::global_press() {
 }
 
 void stage_anim::tap() {
-    const bool idling = animation() == "idle_" + to_text(cnn) || animation() == "idle";
-    if (controller_.action_snd.playing() || on_last_step() || !idling) return;
+    if (controller_.action_snd.playing() || on_last_step() || !idling()) return;
     fill_backdrop_slots();
     ++cnt;
     if (snd_control) action_controll::place().send("tap_action+" + to_text(cnt));
     ++cnn;
+    speak_next_line();
+    start_step();
+    world().destroy_all<action_tap_help>();
+}
+
+bool stage_anim::idling() const {
+    return animation() == "idle_" + to_text(cnn) || animation() == "idle";
+}
+
+void stage_anim::speak_next_line() {
+    // On the Earth stage the lines are the front layer's alone.
     if (!game().action_sound.empty() && (idd || game().cur_stage != earth_stage)) {
         controller_.action_snd = snd_lfplay(take_first(game().action_sound));
     }
+}
 
+void stage_anim::start_step() {
     const bool informs = get_info_stage_check();
     const double phrase_frames = seconds(controller_.action_snd.length());
     if (snd_control && informs && controller_.info_snd_num == 2) {
@@ -58,7 +70,6 @@ void stage_anim::tap() {
         start_action();
         --controller_.info_snd_num;
     }
-    world().destroy_all<action_tap_help>();
 }
 
 void stage_anim::fill_backdrop_slots() {
