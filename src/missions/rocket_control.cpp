@@ -97,17 +97,19 @@ void rocket_control::build_ring() {
     const Ref<arrows> nearest = *world().nearest<arrows>(module_info.pointer);
     arrow_nearest = std::find(trajectory_arrows.begin(), trajectory_arrows.end(), nearest) -
                     trajectory_arrows.begin();
-    for (int i = 0; i < pointer_count; ++i) {
-        arrows& original = *trajectory_arrows.at(arrow_nearest + i).get();
-        arrows& pointer = create_arrow(original.position(), original.angle, pointer_alpha);
-        pointer.parent_pointer = original;
-        pointer.is_pointer = true;
-        // In front of the module, so that no wing hides what has to meet.
-        pointer.depth = original.depth = module().depth;
-        pointer.tint = pointer_yellow;
-        pointer.rim = original.rim =
-            loadSprite(std::string(course_folder) + "arrow_rim.png", "spr_arrow_rim");
-    }
+    for (int i = 0; i < pointer_count; ++i)
+        create_pointer(*trajectory_arrows.at(arrow_nearest + i).get());
+}
+
+void rocket_control::create_pointer(arrows& original) {
+    arrows& pointer = create_arrow(original.position(), original.angle, pointer_alpha);
+    pointer.parent_pointer = original;
+    pointer.is_pointer = true;
+    // In front of the module, so that no wing hides what has to meet.
+    pointer.depth = original.depth = module().depth;
+    pointer.tint = pointer_yellow;
+    pointer.rim = original.rim =
+        loadSprite(std::string(course_folder) + "arrow_rim.png", "spr_arrow_rim");
 }
 
 void rocket_control::on_timer(int) {
