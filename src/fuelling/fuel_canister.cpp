@@ -17,6 +17,7 @@ constexpr double pouring_tilt = 20;
 constexpr double dropped_speed = 5;
 constexpr double guided_speed = 7.5;
 constexpr double hand_speed = 15;
+constexpr double hand_scale = 0.5;
 constexpr double beat = 15;
 /// The hint that comes when no canister has been touched for a while.
 constexpr double idle_hint_delay = seconds(8);
@@ -137,7 +138,7 @@ void fuel_canister::on_timer(int) {
 
 void fuel_help::on_create() {
     HintHand::on_create();
-    set_scale(0.5);
+    set_scale(hand_scale);
     timer[grip].start(beat);
     if (canister_ && canister_.get()->md) cancel_hint();
 }
