@@ -14,7 +14,7 @@ namespace {
 constexpr double beat = 20;
 constexpr double hand_speed = 230;
 constexpr double gun_in_hand_distance = 20;
-/// From the greeting's first word to the hand that carries the gun.
+/// From the start of its phrase to the hand that carries the gun.
 constexpr double hand_delay = seconds(1.5);
 /// In front of everything in the station, the guns that it carries included.
 constexpr double hand_depth = -10000;

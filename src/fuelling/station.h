@@ -22,8 +22,8 @@ Place station_place();
 /// Reports under the station's plain name too, as its entering and leaving do.
 void send_under_both_names(const std::string& action);
 
-/// A gun's or the pump's hint comes this long after a try that did not finish the job, and comes
-/// again this long after a hint that the child has not followed.
+/// A gun's or the pump's hint comes this long after the child's last move with it, and again this
+/// long after a hint that the child has not followed.
 inline constexpr double hint_after_try = seconds(7);
 inline constexpr double hint_repeat = seconds(9);
 
