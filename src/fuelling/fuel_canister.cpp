@@ -17,7 +17,13 @@ constexpr double pouring_tilt = 20;
 constexpr double dropped_speed = 5;
 constexpr double guided_speed = 7.5;
 constexpr double hand_speed = 15;
+constexpr double hand_scale = 0.5;
 constexpr double beat = 15;
+/// The hint that comes when no canister has been touched for a while.
+constexpr double idle_hint_delay = seconds(8);
+/// How far past the blue tank's middle it must be to turn round.
+constexpr double flip_margin = 5;
+constexpr double fade_speed = 0.05;
 
 bool is_first_time() {
     return !game().setting.flag("tutor_fuel");
@@ -58,8 +64,10 @@ void fuel_canister::user_event(int) {
 void fuel_canister::step() {
     fuel_controller* control = world().first<fuel_controller>();
     if (!control) return;
-    if (!is_used && !control->busy && !world().exists<fuel_help>()) control->hint_in(seconds(8));
-    if (const fuel_tank* blue_tank = control->tank_for(true)) is_flip = x >= blue_tank->x + 5;
+    if (!is_used && !control->busy && !world().exists<fuel_help>())
+        control->hint_in(idle_hint_delay);
+    if (const fuel_tank* blue_tank = control->tank_for(true))
+        is_flip = x >= blue_tank->x + flip_margin;
     take_pose();
     if (is_destroy) fade();
     follow_finger();
@@ -76,7 +84,7 @@ void fuel_canister::take_pose() {
 }
 
 void fuel_canister::fade() {
-    alpha -= 0.05;
+    alpha -= fade_speed;
     if (!at_most(alpha, 0)) return;
     destroy();
     for (fuel_controller& control : world().all<fuel_controller>()) {
@@ -130,7 +138,7 @@ void fuel_canister::on_timer(int) {
 
 void fuel_help::on_create() {
     HintHand::on_create();
-    set_scale(0.5);
+    set_scale(hand_scale);
     timer[grip].start(beat);
     if (canister_ && canister_.get()->md) cancel_hint();
 }

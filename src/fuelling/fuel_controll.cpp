@@ -21,6 +21,8 @@ constexpr double floor_y = 540;
 constexpr Vec2 pistol_place{695, 145};
 constexpr Vec2 hook_place{765, 120};
 constexpr Vec2 pump_hint_place{890, 470};
+/// On the first visit the tutorial's phrase and hand begin almost at once.
+constexpr double tutorial_delay = 10;
 
 bool is_first_time() {
     return !game().setting.flag("tutor_gas");
@@ -44,7 +46,7 @@ void fuel_controll::on_create() {
 
     pistol.mt_enable = button.mt_enable = !active;
     if (!active) snd_lfplay(one_of("ph_lets_fuel" + digits_of(transport) + "_", 3));
-    timer[hint].start(active ? 10 : hint_delay());
+    timer[hint].start(active ? tutorial_delay : hint_delay());
     report("enter");
 }
 

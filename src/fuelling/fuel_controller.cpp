@@ -16,6 +16,7 @@ constexpr double bar_end = 240;
 constexpr double bar_shrink_speed = 5;
 // How far the picture of the bar's end reaches back over its straight part.
 constexpr double end_overlap = 60;
+constexpr double tank_fade_speed = 0.05;
 constexpr Vec2 canister_place{120, 300};
 // The blue tank stands on the right, so that each canister's spout faces its funnel.
 constexpr Vec2 blue_tank_place{780, 385};
@@ -69,7 +70,7 @@ void fuel_tank::on_create() {
 void fuel_tank::step() {
     const fuel_bar* bar = world().first<fuel_bar>();
     if (!bar || !bar->is_hide) return;
-    alpha -= 0.05;
+    alpha -= tank_fade_speed;
     if (!at_most(alpha, 0)) return;
     destroy();
     world().restart_room();
@@ -98,7 +99,8 @@ void fuel_bar::draw(Canvas& canvas) {
     // The straight plank stops under its rounded end, which with its post lies left of the right
     // end, so that all of it leaves the view together.
     const double straight = std::max(width - end_overlap, 0.0);
-    sprite().draw_stretched(canvas, Box::sized({view().left, y - size().y / 2}, {straight, size().y}));
+    sprite().draw_stretched(canvas,
+                            Box::sized({view().left, y - size().y / 2}, {straight, size().y}));
     builtin_sprite("fuel_bar_end").draw(canvas, {.position = {view().left + width, y}});
 }
 

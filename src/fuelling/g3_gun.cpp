@@ -86,7 +86,7 @@ void g3_gun::on_timer(int) {
     if (busy || pump_is_active() || !is_right() || !vehicle) return;
     instance_create<g2_hand>(position(), vehicle->filler()).user_event(g2_hand::begin);
     snd_lfplay(one_of("ph_light_help_", 2) + "_refueling_2");
-    timer[hint].start(seconds(9));
+    timer[hint].start(hint_repeat);
 }
 
 void g3_gun::step() {
@@ -131,7 +131,7 @@ void g3_gun::global_release() {
         return snap_into(vehicle->filler(), snap_speed);
     }
     report_miss(at_filler);
-    start_gun_hints(seconds(7));
+    start_gun_hints(hint_after_try);
     if (busy) return;
     if (equal(x, start_position.x)) depth = init_depth;
     move_straight(start_position, return_speed);

@@ -27,6 +27,12 @@ constexpr VehicleKind rocket{"idle_fueling", "action_fueling", "_fuel_out", 0, 0
 
 constexpr double departure_depth = -300;
 
+/// The pointing hand bobs this far up and down, its phase moving by so many radians a frame, and
+/// fades in or out by so much a frame.
+constexpr double bob_reach = 6;
+constexpr double bob_phase_step = 0.25;
+constexpr double pointer_fade_step = 0.1;
+
 VehicleKind kind() {
     return road_or_rocket(road_vehicle, rocket);
 }
@@ -87,9 +93,9 @@ void g3_pointer::on_create() {
 }
 
 void g3_pointer::step() {
-    mp += 0.25;
-    y = start_position.y + 6 * std::sin(mp);
-    alpha = std::clamp(alpha + (show ? 0.1 : -0.1), 0.0, 1.0);
+    mp += bob_phase_step;
+    y = start_position.y + bob_reach * std::sin(mp);
+    alpha = std::clamp(alpha + (show ? pointer_fade_step : -pointer_fade_step), 0.0, 1.0);
 }
 
 void g3_cap::on_create() {

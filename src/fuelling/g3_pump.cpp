@@ -24,6 +24,8 @@ constexpr const char* pressing = "action_2";
 constexpr double risen_frame = 5;
 constexpr double fade_speed = 0.15;
 constexpr Vec2 hint_offset{-20, -100};
+/// How soon the tutorial asks aloud for the next tap, once a stroke has been pumped.
+constexpr double nudge_delay = 20;
 
 /// Whether the gauge's target stands at that many strokes.
 bool has_pumped(int strokes) {
@@ -41,7 +43,7 @@ void start_flow() {
 
 void nudge_soon() {
     for (g3_tutorial& tutorial : world().all<g3_tutorial>()) {
-        tutorial.timer[g3_tutorial::nudge].start(20);
+        tutorial.timer[g3_tutorial::nudge].start(nudge_delay);
     }
 }
 
@@ -148,7 +150,7 @@ void g3_pump::report_tap() {
 void g3_pump::animation_end() {
     animation_speed = 0;
     busy = false;
-    timer[hint].start(seconds(7));
+    timer[hint].start(hint_after_try);
     if (has_pumped(1) && game().g3_tutorial_on && game().first_tutor) end_tutorial();
     if (has_pumped(2)) world().destroy_all<g3_tutorial>();
 }
@@ -159,7 +161,7 @@ void g3_pump::on_timer(int) {
     if (has_pumped(1)) nudge_soon();
     if (game().first_tutor) snd_lfplay(any_pump_phrase());
     hand.user_event(g2_hand::begin);
-    timer[hint].start(seconds(9));
+    timer[hint].start(hint_repeat);
 }
 
 void g3_pump::room_end() {

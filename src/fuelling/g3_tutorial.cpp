@@ -14,6 +14,10 @@ namespace {
 constexpr double beat = 20;
 constexpr double hand_speed = 230;
 constexpr double gun_in_hand_distance = 20;
+/// From the start of its phrase to the hand that carries the gun.
+constexpr double hand_delay = seconds(1.5);
+/// In front of everything in the station, the guns that it carries included.
+constexpr double hand_depth = -10000;
 
 bool is_taken(const g3_gun& gun) {
     return !equal(gun.y, gun.start_position.y) ||
@@ -33,7 +37,7 @@ void send_carrying_hand() {
 
 void g3_tutorial::user_event(int) {
     snd_lfplay("ph_light_tutor_2_start_2_refueling");
-    timer[send_hand].start(seconds(1.5));
+    timer[send_hand].start(hand_delay);
 }
 
 void g3_tutorial::on_timer(int number) {
@@ -46,7 +50,7 @@ void g3_tutorial::on_timer(int number) {
 
 void g2_hand::on_create() {
     HintHand::on_create();
-    depth = -10000;
+    depth = hand_depth;
     if (!game().first_tutor) {
         station_place().send_once("first_entrance_hint", "first_entrance_hint_fuel");
     }

@@ -8,6 +8,8 @@ namespace {
 
 constexpr double beat = 15;
 constexpr double carry_speed = 150;
+/// In front of the dispenser's pump button while it is carried.
+constexpr double carried_depth = -110;
 
 }  // namespace
 
@@ -30,7 +32,7 @@ void gas_help::on_timer(int number) {
 
 void gas_help::take(gfuel_pistol& pistol) {
     ++pistol.help_cnt;
-    pistol.depth = -110;
+    pistol.depth = carried_depth;
     if (mode == HandMode::acts) pistol.md = true;
     drag_item = true;
     toggle();

@@ -13,6 +13,10 @@ constexpr double snap_distance = 75;
 constexpr double snap_speed = 250;
 constexpr double return_speed = 300;
 constexpr double leaving_speed = 400;
+/// Far enough to the right to be out of any view.
+constexpr double leaving_distance = 2000;
+constexpr double pistol_depth = -100;
+constexpr double tilt = 20;
 
 constexpr Vec2 hose_joint{98, -66};
 constexpr Vec2 hose_anchor{880, -320};
@@ -21,8 +25,8 @@ constexpr Vec2 hose_anchor{880, -320};
 
 void gfuel_pistol::on_create() {
     banner_size_ = fixed_banner_size();
-    depth = -100;
-    angle = 20;
+    depth = pistol_depth;
+    angle = tilt;
     set_sprite(loadSprite("game_gas/spr_gun_0.png", "spr_gfuel_pistol"));
     nozzle_ = loadSprite("game_gas/spr_gun_1.png", "spr_gfuel_gun_konec");
     handle_ = loadSprite("game_gas/gun_hand.png", "spr_gfuel_gun_rychka");
@@ -71,7 +75,7 @@ void gfuel_pistol::global_release() {
 }
 
 void gfuel_pistol::user_event(int) {
-    move_straight(position() + Vec2(2000, 0), leaving_speed);
+    move_straight(position() + Vec2(leaving_distance, 0), leaving_speed);
     for (fuel_controll& control : world().all<fuel_controll>()) {
         control.user_event(fuel_controll::finish);
     }

@@ -22,6 +22,11 @@ Place station_place();
 /// Reports under the station's plain name too, as its entering and leaving do.
 void send_under_both_names(const std::string& action);
 
+/// A gun's or the pump's hint comes this long after the child's last move with it, and again this
+/// long after a hint that the child has not followed.
+inline constexpr double hint_after_try = seconds(7);
+inline constexpr double hint_repeat = seconds(9);
+
 /// One of the two phrases that ask for a tap on the pump.
 std::string any_pump_phrase();
 

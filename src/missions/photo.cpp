@@ -11,6 +11,11 @@ constexpr double small_scale = 0.2;
 constexpr Vec2 wobble{0, 2.5};
 /// Of the frame picture's size: how far from the room's corner the photo comes to rest.
 constexpr double corner_share = 0.13;
+constexpr double wobble_speed = 0.3;
+constexpr double slide_speed = 22;
+constexpr double hide_speed = 0.2;
+/// How long it stays in the middle, and then in the corner.
+constexpr double showing_time = seconds(2);
 
 }  // namespace
 
@@ -30,7 +35,7 @@ void photo::on_create() {
                layer(0, loadSprite(photo_path(number_), "spr_photo" + to_text(number_))),
                layer(-1, loadSprite(folder + "blik.png", "spr_blik"))};
     layers_[0].get()->set_scale(def_bg_scale);
-    timer[slide_away].start(seconds(2));
+    timer[slide_away].start(showing_time);
 }
 
 void photo::draw(Canvas&) {
@@ -44,8 +49,8 @@ void photo::draw(Canvas&) {
 
 void photo::step() {
     if (std::exchange(endflag, false))
-        follow({position(), position() - wobble, position() + wobble}, 0.3);
-    if (hideflag) alpha -= 0.2;
+        follow({position(), position() - wobble, position() + wobble}, wobble_speed);
+    if (hideflag) alpha -= hide_speed;
     for (const auto& layer : layers_) {
         layer.get()->set_position(position());
         layer.get()->alpha = alpha;
@@ -61,8 +66,8 @@ void photo::on_timer(int number) {
     // A wobble that has only just ended must not start again in the place of this move.
     endflag = false;
     const Vec2 to_corner = room_centre_whole - corner_share * layers_[0].get()->sprite().size();
-    move_straight(position() + to_corner * Vec2(-1, 1), 22);
-    timer[fade_away].start(seconds(2));
+    move_straight(position() + to_corner * Vec2(-1, 1), slide_speed);
+    timer[fade_away].start(showing_time);
 }
 
 void photo::on_destroy() {

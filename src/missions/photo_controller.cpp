@@ -18,6 +18,10 @@ constexpr int crew_stage = 11;
 constexpr Vec2 camera_place{room_width - 109, room_height - 82};
 /// The picture is taken when the flash has faded to this.
 constexpr double moment_alpha = 0.4;
+constexpr double flash_fade_speed = 0.05;
+/// The hand sinks to this scale onto the button, and holds it down this long.
+constexpr double pressing_scale = 0.6;
+constexpr double pressing_time = seconds(1);
 
 Place place() {
     return Place::level("_picture");
@@ -121,7 +125,7 @@ void photo_camera::press() {
 
 void photo_interface::step() {
     if (!vspishka) return;
-    alpha -= 0.05;
+    alpha -= flash_fade_speed;
     controller_.user_event(photo_controller::shoot);
     if (at_most(alpha, 0)) destroy();
 }
@@ -140,9 +144,8 @@ void photo_helper::on_create() {
 }
 
 void photo_helper::step() {
-    constexpr int leave = 0;
-    if (pressing() || !sink_to(0.6)) return;
-    timer[leave].start(seconds(1));
+    if (pressing() || !sink_to(pressing_scale)) return;
+    timer[leave].start(pressing_time);
     if (!first_help) return;
     snd(Sfx::shutter);
     controller_.make_photo = true;

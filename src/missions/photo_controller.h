@@ -78,6 +78,8 @@ private:
 /// The hand that presses the camera button. The tutorial's takes the first photo itself.
 class photo_helper : public HintHand {
 public:
+    enum TimerNumber { leave = 0 };
+
     explicit photo_helper(photo_controller& controller) : controller_(controller) {}
 
     bool first_help = false;

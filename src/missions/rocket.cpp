@@ -18,6 +18,9 @@ constexpr double scroll_speed = 10;
 constexpr double flight_speed = 4;
 constexpr std::size_t arrows_flown = 25;
 constexpr double farewell = seconds(3);
+/// The chime of the locked course comes first, and the praise after it.
+constexpr double praise_delay = 15;
+constexpr double settled_alpha = 0.7;
 constexpr Colour course_green = Colour::hex(0x00FF00);
 constexpr const char* face_bones[] = {"ship/face", "front/face", "rear/face", "front_powered/face",
                                       "rear_powered/face"};
@@ -79,11 +82,11 @@ void rocket::end_step() {
 void rocket::settle() {
     snd_rotate.stop();
     snd(Sfx::course_set);
-    timer[praise].start(15);
+    timer[praise].start(praise_delay);
     is_set = true;
     for (arrows& arrow : world().all<arrows>()) {
         arrow.tint = course_green;
-        arrow.alpha = 0.7;
+        arrow.alpha = settled_alpha;
         arrow.rim = {};
         if (arrow.is_pointer) arrow.destroy();
     }

@@ -13,14 +13,29 @@ namespace {
 constexpr int ring_size = 120;
 constexpr int pointer_count = 3;
 constexpr double lock_distance = 10;
+constexpr double arrow_scale = 0.3;
+constexpr double ring_alpha = 0.3;
+constexpr double pointer_alpha = 0.7;
+/// An arrow's picture points this far round from the way that the ring runs.
+constexpr double arrow_turn = 170;
+
 constexpr double hint_swipe_length = 400;
+/// The hint's swipe runs this far below the module's middle.
+constexpr double hint_drop = 200;
+constexpr double hand_scale = 0.5;
+constexpr double hand_speed = 10;
+/// The hand rests this long before it swipes.
+constexpr double hand_rest = 15;
+/// After the swipe it stays this long, and the tutorial steers while it does.
+constexpr double steering_time = 20;
+constexpr double hand_fade_speed = 0.05;
 constexpr Colour pointer_yellow = Colour::hex(0xFFF06A);
 
 }  // namespace
 
 void arrows::on_create() {
     set_sprite(loadSprite(std::string(course_folder) + "arrow.png", "spr_arrow"));
-    set_scale(0.3);
+    set_scale(arrow_scale);
 }
 
 void arrows::step() {
@@ -77,28 +92,30 @@ void rocket_control::build_ring() {
     for (int i = 0; i < ring_size; ++i) {
         const double direction = 90 + i * module_info.arrow_dir_step;
         trajectory_arrows.emplace_back(
-            create_arrow(centre + polar(radius, direction), direction - 170, 0.3));
+            create_arrow(centre + polar(radius, direction), direction - arrow_turn, ring_alpha));
     }
     const Ref<arrows> nearest = *world().nearest<arrows>(module_info.pointer);
     arrow_nearest = std::find(trajectory_arrows.begin(), trajectory_arrows.end(), nearest) -
                     trajectory_arrows.begin();
-    for (int i = 0; i < pointer_count; ++i) {
-        arrows& original = *trajectory_arrows.at(arrow_nearest + i).get();
-        arrows& pointer = create_arrow(original.position(), original.angle, 0.7);
-        pointer.parent_pointer = original;
-        pointer.is_pointer = true;
-        // In front of the module, so that no wing hides what has to meet.
-        pointer.depth = original.depth = module().depth;
-        pointer.tint = pointer_yellow;
-        pointer.rim = original.rim =
-            loadSprite(std::string(course_folder) + "arrow_rim.png", "spr_arrow_rim");
-    }
+    for (int i = 0; i < pointer_count; ++i)
+        create_pointer(*trajectory_arrows.at(arrow_nearest + i).get());
+}
+
+void rocket_control::create_pointer(arrows& original) {
+    arrows& pointer = create_arrow(original.position(), original.angle, pointer_alpha);
+    pointer.parent_pointer = original;
+    pointer.is_pointer = true;
+    // In front of the module, so that no wing hides what has to meet.
+    pointer.depth = original.depth = module().depth;
+    pointer.tint = pointer_yellow;
+    pointer.rim = original.rim =
+        loadSprite(std::string(course_folder) + "arrow_rim.png", "spr_arrow_rim");
 }
 
 void rocket_control::on_timer(int) {
     timer[hint].start(hint_delay());
     help = module().angle > 0 ? Swipe::right : Swipe::left;
-    const Vec2 offset(-static_cast<int>(help) * hint_swipe_length / 2, 200);
+    const Vec2 offset(-static_cast<int>(help) * hint_swipe_length / 2, hint_drop);
     instance_create<rocket_helper>(module().position() + offset, *this);
 }
 
@@ -132,8 +149,8 @@ bool rocket_control::panel_exists() const {
 
 void rocket_helper::on_create() {
     HintHand::on_create();
-    set_scale(0.5);
-    timer[start_swiping].start(15);
+    set_scale(hand_scale);
+    timer[start_swiping].start(hand_rest);
     const std::string side = course_.help == Swipe::left ? "left" : "right";
     if (course_.auto_tutor) {
         snd_lfplay("ph_auto_light_tutor_control_" + side);
@@ -146,7 +163,8 @@ void rocket_helper::on_create() {
 void rocket_helper::on_timer(int number) {
     if (number == start_swiping) {
         set_pressing(true);
-        return move_straight({x + static_cast<int>(course_.help) * hint_swipe_length, y}, 10);
+        return move_straight({x + static_cast<int>(course_.help) * hint_swipe_length, y},
+                             hand_speed);
     }
     if (course_.auto_tutor) {
         // Timers come before the step, which would miss the last of the frames of steering.
@@ -161,11 +179,11 @@ void rocket_helper::on_timer(int number) {
 
 void rocket_helper::path_end() {
     if (course_.auto_tutor) course_.catcher().swipe = course_.help;
-    timer[stop_steering].start(20);
+    timer[stop_steering].start(steering_time);
 }
 
 void rocket_helper::step() {
-    if (help_end) alpha -= 0.05;
+    if (help_end) alpha -= hand_fade_speed;
     if (course_.catcher().md || at_most(alpha, 0)) destroy();
 }
 

@@ -74,6 +74,8 @@ public:
 private:
     arrows& create_arrow(Vec2 position, double angle, double alpha);
     void build_ring();
+    /// A pointer that starts on that arrow of the ring, which it has to meet again.
+    void create_pointer(arrows& original);
     void build_panel();
 
     Ref<rocket> module_;

@@ -9,6 +9,9 @@ namespace {
 
 constexpr double swipe_dist = 50;
 constexpr double far = 1e9;
+/// It reaches at least this far beyond the room's right and bottom edges.
+constexpr Vec2 beyond_room{200, 100};
+constexpr double catcher_depth = -200;
 
 /// Where the panel's controls are drawn while the view is the room; their edges do not belong to
 /// them.
@@ -35,9 +38,10 @@ void rocket_swipe_mask::on_create() {
     sprite().set_origin({0, 0});
     // A wide or a tall view shows more than the room, and a swipe may begin there too.
     set_position(glm::min(position(), glm::floor(view().corner())));
-    scale = glm::max(Vec2(room_width + 200, room_height + 100), Vec2(view().right, view().bottom)) -
-            position();
-    depth = -200;
+    scale =
+        glm::max(Vec2(room_width, room_height) + beyond_room, Vec2(view().right, view().bottom)) -
+        position();
+    depth = catcher_depth;
 }
 
 void rocket_swipe_mask::press() {

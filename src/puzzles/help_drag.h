@@ -48,17 +48,21 @@ private:
     void return_part();
 };
 
+/// The vehicle puzzle's hand. The part that it carries stays just behind it, and the end of its
+/// tutorial is reported.
 class help_drag_hand : public DragHand {
     [[nodiscard]] double carried_depth() const override { return depth + 1; }
     void on_tutorial_played() override;
 };
 
+/// The hand of the solar system and the globe. A part that it puts back keeps its depth.
 class help_drag_space : public DragHand {
     [[nodiscard]] double returned_depth(const PuzzlePart& part) const override {
         return part.depth;
     }
 };
 
+/// The hand of the puzzles inside the station, which is the common one.
 class help_drag_mks : public DragHand {};
 
 /// Makes the hand of the running puzzle's kind, which may have removed itself already.

@@ -9,9 +9,13 @@ namespace {
 constexpr double button_above_bottom = 91;
 constexpr double slide_speed = 20;
 constexpr double panel_rest_y = room_centre_whole.y - 100;
+/// The first hand comes this long after the panel's phrase.
 constexpr double first_hand_delay = 60;
+constexpr double first_wait = seconds(2);
+constexpr double button_depth = -300;
 constexpr int last_lamp = 4;
 constexpr double pressing_scale = 0.6;
+constexpr double pressing_time = seconds(1);
 
 }  // namespace
 
@@ -21,7 +25,7 @@ void pult::on_create() {
     panel_ = panel;
     drop_ = std::floor(panel.sprite().height() / 2) - button_above_bottom;
     y += drop_;
-    depth = -300;
+    depth = button_depth;
     set_sprite(loadSprite(folder + "button.json", "spr_pult"));
     mask = panel.sprite();
     snd_lfplay("ph_lets_cook_iss_11", {*this, introduced});
@@ -30,7 +34,7 @@ void pult::on_create() {
 void pult::step() {
     if (!pult_show) slide_in();
     if (pult_show && std::exchange(flag, false)) {
-        timer[wait_for_hand].start(cnt_help == 0 ? seconds(2) : hint_delay());
+        timer[wait_for_hand].start(cnt_help == 0 ? first_wait : hint_delay());
     }
 }
 
@@ -92,7 +96,7 @@ void pult_help::on_create() {
 
 void pult_help::step() {
     if (!flag || !sink_to(pressing_scale)) return;
-    timer[removal].start(seconds(1));
+    timer[removal].start(pressing_time);
     flag = false;
 }
 

@@ -26,8 +26,11 @@ private:
     void greet();
 };
 
+/// A slot of a vehicle.
 class puzle_el : public PuzzleSlot {};
 
+/// A part of a vehicle. It snaps as soon as it is dragged near its slot, and a child who picks one
+/// up before the tutorial hand has played the first move is spared that move.
 class puzle_part : public PuzzlePart {
 public:
     static constexpr Manner kind{.first_depth = -10,

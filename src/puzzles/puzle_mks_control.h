@@ -30,6 +30,7 @@ public:
     void on_create() override {}
 };
 
+/// A part of a puzzle inside the station. The last one placed ends the assembly.
 class puzle_mks_part : public PuzzlePart {
 public:
     static constexpr Manner kind{.first_depth = -100,

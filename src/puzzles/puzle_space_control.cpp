@@ -51,7 +51,7 @@ std::string puzle_space_control::picture_path(const std::string& prefix, int num
 bool puzle_space_control::suits_hint(const PuzzlePart& part) const {
     // The last pair's places are counted on from those of the pairs before it.
     return static_cast<const puzle_space_part&>(part).in_bar &&
-           (part.pos < 2 || puzzle_part_list.size() == pair_size);
+           (part.pos < pair_size || puzzle_part_list.size() == pair_size);
 }
 
 void puzle_space_control::set_scene() {

@@ -32,6 +32,7 @@ private:
     void offer_parts(int count);
 };
 
+/// A slot of the solar system or the globe. The globe shows its slots a pair at a time.
 class puzle_space_el : public PuzzleSlot {};
 
 /// The turning globe. Each of its sides has room for one pair of continents.
@@ -59,6 +60,7 @@ private:
     puzle_space_control& control_;
 };
 
+/// A planet or a continent. Only one that is offered in the bar can be taken.
 class puzle_space_part : public PuzzlePart {
 public:
     static constexpr Manner kind{.first_depth = -100,

@@ -11,6 +11,13 @@
 #include "scenes/video_controller.h"
 
 namespace orbit {
+namespace {
+
+/// On the Earth stage the middle layer fades out with the final action, and the front one speaks.
+constexpr int fading_layer = 1;
+constexpr int story_layer = 2;
+
+}  // namespace
 
 void start_cartoon_room() {
     if (show_movie() && (game().intro || game().outro)) {
@@ -35,10 +42,10 @@ void action_controll::on_create() {
 
 void action_controll::create_layer(int index) {
     const bool on_earth = game().cur_stage == stage_anim::earth_stage;
-    const bool tells_story = on_earth && index == 2;
+    const bool tells_story = on_earth && index == story_layer;
     auto& layer = instance_create<stage_anim>(room_centre, *this);
     layer.snd_control = index == 0 || tells_story;
-    if (on_earth && index == 1) idd_anm_inst = layer;
+    if (on_earth && index == fading_layer) idd_anm_inst = layer;
     const std::string folder = cartoon_folder("stage_" + to_text(game().cur_stage));
     layer.set_sprite(loadSprite(folder + anim_arr[index], "spr_bg" + to_text(index)));
     layer.depth -= index;

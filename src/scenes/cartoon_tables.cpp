@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* launch_site = "background/stage_1-4_bg.png";
 constexpr const char* station_inside = "background/food_puzzle_bg.png";
+/// The bones of the backdrop slots halve what they hold, and a backdrop must fill the room.
+constexpr double backdrop_scale = 2;
 
 /// The endings of the effects' names, which all begin "h" + (stage + 1) + "_action_".
 using Effects = std::array<const char*, 7>;
@@ -81,7 +83,7 @@ void get_queue_sfx() {
 
 void attach_backdrop(Instance& layer, const std::string& slot, const std::string& attachment,
                      Sprite picture) {
-    layer.costume.attachments[slot] = {attachment, picture, 2};
+    layer.costume.attachments[slot] = {attachment, picture, backdrop_scale};
 }
 
 void change_bg_action(Instance& layer, std::string_view animation, int stage,

@@ -18,6 +18,21 @@ constexpr double balloon_depth = -100;
 constexpr double bob_reach = 10;
 constexpr double bob_speed = 0.5;
 
+/// Each vehicle begins to spin within this many frames, at this many degrees a frame.
+constexpr int latest_spin_start = 30;
+constexpr double spin_speed = 0.3;
+constexpr double road_vehicle_scale = 0.3;
+constexpr double rocket_scale = 0.45;
+constexpr double balloon_scale = 0.7;
+constexpr double first_vehicle_delay = 15;
+constexpr double vehicle_interval = seconds(4);
+
+/// The hint hand rests before it sinks to this scale onto the balloon, and then holds it.
+constexpr double hand_rest = 15;
+constexpr double hand_scale = 0.7;
+constexpr double pressing_scale = 0.5;
+constexpr double pressing_time = seconds(1);
+
 /// A wide view shows the places where things come and go, so they fade there rather than pop.
 double alpha_at(double distance_from_edge) {
     constexpr double fade_length = 24;
@@ -36,14 +51,13 @@ std::vector<std::string> transport_sequence() {
 }
 
 void transport::on_create() {
-    constexpr int start_spinning = 0;
     move_straight({exit_x, y}, parade_speed);
-    timer[start_spinning].start(chance().whole(1, 30));
+    timer[start_spinning].start(chance().whole(1, latest_spin_start));
 }
 
 void transport::on_timer(int) {
     rotate_flag = true;
-    dir_rotate = chance().choose({-0.3, 0.3});
+    dir_rotate = chance().choose({-spin_speed, spin_speed});
 }
 
 void transport::step() {
@@ -53,7 +67,7 @@ void transport::step() {
 
 void parad_controller::on_create() {
     track_back_key = true;
-    timer[next_vehicle].start(15);
+    timer[next_vehicle].start(first_vehicle_delay);
     timer[hint].start(hint_delay());
     place().send("enter");
 }
@@ -70,7 +84,7 @@ void parad_controller::send_in_vehicle() {
     auto& vehicle = instance_create<transport>({entry_x, middle_line});
     vehicle.is_rocket = is_rocket_name(name);
     vehicle.set_sprite(loadSprite("garage/" + name + ".json", "spr_" + name));
-    vehicle.set_scale(vehicle.is_rocket ? 0.45 : 0.3);
+    vehicle.set_scale(vehicle.is_rocket ? rocket_scale : road_vehicle_scale);
     vehicle.set_animation("parad_space");
 
     if (const transport* ahead = ts_idd_arr.empty() ? nullptr : ts_idd_arr.back().get()) {
@@ -78,7 +92,7 @@ void parad_controller::send_in_vehicle() {
         instance_create<ballon>({between, middle_line}, *this, ballon_ind++);
     }
     ts_idd_arr.emplace_back(vehicle);
-    if (++cnt < std::ssize(names)) timer[next_vehicle].start(seconds(4));
+    if (++cnt < std::ssize(names)) timer[next_vehicle].start(vehicle_interval);
 }
 
 void parad_controller::give_hint() {
@@ -110,7 +124,7 @@ void ballon::on_create() {
     const std::string look = chance().choose({"peniatta_pink", "peniatta_star", "peniatta_sun"});
     set_sprite(loadSprite("minigames/parad/" + look + ".json", "spr_peniata_" + look));
     set_animation("idle");
-    set_scale(0.7);
+    set_scale(balloon_scale);
     mask = builtin_mask("spr_gear", {200, 200});
     drift_ = chance().choose({-bob_speed, bob_speed});
 }
@@ -141,9 +155,9 @@ void ballon::animation_end() {
 
 void parad_help::on_create() {
     HintHand::on_create();
-    set_scale(0.7);
+    set_scale(hand_scale);
     depth = balloon_depth - 1;
-    timer[start_pressing].start(15);
+    timer[start_pressing].start(hand_rest);
     if (controller_.tap_cnt > 0)
         place().send_once("first_entrance_hint", "first_entrance_hint_parad");
 }
@@ -154,7 +168,7 @@ void parad_help::on_timer(int number) {
 }
 
 void parad_help::step() {
-    if (tap && sink_to(0.5)) press_balloon();
+    if (tap && sink_to(pressing_scale)) press_balloon();
     if (const ballon* target = inst.get()) set_position(target->position());
 }
 
@@ -166,7 +180,7 @@ void parad_help::press_balloon() {
         place().send("tutorial_action");
     }
     ++controller_.tap_cnt;
-    timer[leave].start(seconds(1));
+    timer[leave].start(pressing_time);
 }
 
 }  // namespace orbit

@@ -14,6 +14,8 @@ std::vector<std::string> transport_sequence();
 /// A vehicle that floats across the parade, spinning slowly.
 class transport : public Instance {
 public:
+    enum TimerNumber { start_spinning = 0 };
+
     bool is_rocket = false;
     /// It has begun to spin, by so many degrees a frame.
     bool rotate_flag = false;

@@ -6,6 +6,22 @@
 #include "screens/pause_buttons.h"
 
 namespace orbit {
+namespace {
+
+/// The cartoons whose skeleton shows a sky and a ground picture in two slots. They are filled at
+/// the first tap while the layer plays that idle loop, for the action that the tap starts.
+struct BackdropChange {
+    int stage;
+    const char* animation;
+    const char* sky;
+    const char* ground;
+};
+constexpr BackdropChange backdrop_changes[] = {
+    {3, "idle_1", "background/stage_4_space_bg.png", "background/stage_1-4_bg.png"},
+    {7, "idle_0", "background/missile_control_bg.png", "background/bg_earth_day.png"},
+};
+
+}  // namespace
 
 void stage_anim::on_create() {
     mt_global = true;
@@ -18,16 +34,28 @@ void stage_anim::global_press() {
 }
 
 void stage_anim::tap() {
-    const bool idling = animation() == "idle_" + to_text(cnn) || animation() == "idle";
-    if (controller_.action_snd.playing() || on_last_step() || !idling) return;
+    if (controller_.action_snd.playing() || on_last_step() || !idling()) return;
     fill_backdrop_slots();
     ++cnt;
     if (snd_control) action_controll::place().send("tap_action+" + to_text(cnt));
     ++cnn;
+    speak_next_line();
+    start_step();
+    world().destroy_all<action_tap_help>();
+}
+
+bool stage_anim::idling() const {
+    return animation() == "idle_" + to_text(cnn) || animation() == "idle";
+}
+
+void stage_anim::speak_next_line() {
+    // On the Earth stage the lines are the front layer's alone.
     if (!game().action_sound.empty() && (idd || game().cur_stage != earth_stage)) {
         controller_.action_snd = snd_lfplay(take_first(game().action_sound));
     }
+}
 
+void stage_anim::start_step() {
     const bool informs = get_info_stage_check();
     const double phrase_frames = seconds(controller_.action_snd.length());
     if (snd_control && informs && controller_.info_snd_num == 2) {
@@ -42,14 +70,13 @@ void stage_anim::tap() {
         start_action();
         --controller_.info_snd_num;
     }
-    world().destroy_all<action_tap_help>();
 }
 
 void stage_anim::fill_backdrop_slots() {
-    change_bg_action(*this, "idle_1", 3, "bg_space", "bg", "background/stage_4_space_bg.png",
-                     "background/stage_1-4_bg.png");
-    change_bg_action(*this, "idle_0", 7, "bg_space", "bg", "background/missile_control_bg.png",
-                     "background/bg_earth_day.png");
+    for (const BackdropChange& change : backdrop_changes) {
+        change_bg_action(*this, change.animation, change.stage, "bg_space", "bg", change.sky,
+                         change.ground);
+    }
 }
 
 void stage_anim::on_timer(int number) {

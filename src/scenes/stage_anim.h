@@ -40,6 +40,11 @@ public:
 private:
     enum TimerNumber { delayed_action = 0, delayed_effect = 2 };
 
+    [[nodiscard]] bool idling() const;
+    void speak_next_line();
+    /// Starts the step's action and effect; on an information stage, the line that has just begun
+    /// may hold them back until it is spoken.
+    void start_step();
     void fill_backdrop_slots();
     void start_action();
     void end_action();

@@ -10,6 +10,8 @@
 namespace orbit {
 namespace {
 
+constexpr int intro_lines = 7;
+
 struct SceneChange {
     bool in_intro;
     int after_gaps;
@@ -29,7 +31,7 @@ std::vector<std::string> get_intro_outro() {
         set_background("background/info_puzzle_planet_fon.png", "spr_bg_act");
         state.time_between_snd = {2, 1, 0.1, 0.1, 1, 1};
         state.time_snd_offset = {1, 45, 1, 1, 1, 1};
-        for (int line = 1; line <= 7; ++line)
+        for (int line = 1; line <= intro_lines; ++line)
             state.action_sound.push_back("gc_start_iss_" + to_text(line));
         return {"stage_0.json"};
     }

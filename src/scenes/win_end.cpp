@@ -11,12 +11,14 @@ namespace {
 
 constexpr double freeze_frame = 29;
 constexpr double longest_wait = seconds(10);
+/// Over the pause button and the rest of the room.
+constexpr double over_everything = -2000;
 
 }  // namespace
 
 void win_end::on_create() {
     world().destroy_all<pause>();
-    depth = -2000;
+    depth = over_everything;
     picture_ = runtime().sprites.load("UI/win_end/wash_screen.json");
     set_sprite(picture_);
     e_snd = snd(Sfx::win_fanfare);
