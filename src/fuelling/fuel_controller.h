@@ -23,8 +23,8 @@ public:
     void draw(Canvas& canvas) override;
 };
 
-/// The shelf, a plank on a post, on which the canisters arrive. Its horizontal scale is its right end, and it
-/// shrinks away when the tanks are full.
+/// The shelf, a plank on a post, on which the canisters arrive. Its horizontal scale is its right
+/// end, and it shrinks away when the tanks are full.
 class fuel_bar : public Instance {
 public:
     bool is_hide = false;
