@@ -6,6 +6,7 @@ namespace orbit {
 namespace {
 
 constexpr double sink_speed = 0.05;
+constexpr double pressing_time = seconds(1);
 
 }  // namespace
 
@@ -18,6 +19,12 @@ bool HintHand::sink_to(double lowest_scale) {
     set_scale(scale.x - sink_speed);
     if (!at_most(scale.x, lowest_scale)) return false;
     set_pressing(true);
+    return true;
+}
+
+bool HintHand::press_for_a_second(double lowest_scale, int leave) {
+    if (pressing() || !sink_to(lowest_scale)) return false;
+    timer[leave].start(pressing_time);
     return true;
 }
 

@@ -17,6 +17,10 @@ public:
 protected:
     /// One frame of sinking toward the screen; true, and pressing, once it is down to that scale.
     bool sink_to(double lowest_scale);
+    /// One frame of pressing a button: it sinks onto it and, once down, holds it for a second with
+    /// the timer `leave`, at whose end the hand is to go. True on the frame that it gets down; does
+    /// nothing while it is pressing.
+    bool press_for_a_second(double lowest_scale, int leave);
 };
 
 /// A hand that fades in, waits a second, dips to tap, rises again and goes.

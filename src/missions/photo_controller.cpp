@@ -19,9 +19,8 @@ constexpr Vec2 camera_place{room_width - 109, room_height - 82};
 /// The picture is taken when the flash has faded to this.
 constexpr double moment_alpha = 0.4;
 constexpr double flash_fade_speed = 0.05;
-/// The hand sinks to this scale onto the button, and holds it down this long.
+/// The hand sinks to this scale onto the button.
 constexpr double pressing_scale = 0.6;
-constexpr double pressing_time = seconds(1);
 
 Place place() {
     return Place::level("_picture");
@@ -144,9 +143,7 @@ void photo_helper::on_create() {
 }
 
 void photo_helper::step() {
-    if (pressing() || !sink_to(pressing_scale)) return;
-    timer[leave].start(pressing_time);
-    if (!first_help) return;
+    if (!press_for_a_second(pressing_scale, leave) || !first_help) return;
     snd(Sfx::shutter);
     controller_.make_photo = true;
     controller_.user_event(photo_controller::shoot);

@@ -15,7 +15,6 @@ constexpr double first_wait = seconds(2);
 constexpr double button_depth = -300;
 constexpr int last_lamp = 4;
 constexpr double pressing_scale = 0.6;
-constexpr double pressing_time = seconds(1);
 
 }  // namespace
 
@@ -95,9 +94,7 @@ void pult_help::on_create() {
 }
 
 void pult_help::step() {
-    if (!flag || !sink_to(pressing_scale)) return;
-    timer[removal].start(pressing_time);
-    flag = false;
+    press_for_a_second(pressing_scale, removal);
 }
 
 void lamp::animation_end() {

@@ -57,9 +57,6 @@ class pult_help : public HintHand {
 public:
     enum TimerNumber { removal = 0 };
 
-    /// Still sinking.
-    bool flag = true;
-
     void on_create() override;
     void step() override;
     void on_timer(int) override { destroy(); }

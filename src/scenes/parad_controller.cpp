@@ -27,11 +27,10 @@ constexpr double balloon_scale = 0.7;
 constexpr double first_vehicle_delay = 15;
 constexpr double vehicle_interval = seconds(4);
 
-/// The hint hand rests before it sinks to this scale onto the balloon, and then holds it.
+/// The hint hand rests before it sinks to this scale onto the balloon.
 constexpr double hand_rest = 15;
 constexpr double hand_scale = 0.7;
 constexpr double pressing_scale = 0.5;
-constexpr double pressing_time = seconds(1);
 
 /// A wide view shows the places where things come and go, so they fade there rather than pop.
 double alpha_at(double distance_from_edge) {
@@ -168,7 +167,7 @@ void parad_help::on_timer(int number) {
 }
 
 void parad_help::step() {
-    if (tap && sink_to(pressing_scale)) press_balloon();
+    if (tap && press_for_a_second(pressing_scale, leave)) press_balloon();
     if (const ballon* target = inst.get()) set_position(target->position());
 }
 
@@ -180,7 +179,6 @@ void parad_help::press_balloon() {
         place().send("tutorial_action");
     }
     ++controller_.tap_cnt;
-    timer[leave].start(pressing_time);
 }
 
 }  // namespace orbit
