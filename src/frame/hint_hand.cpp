@@ -28,6 +28,10 @@ bool HintHand::press_for_a_second(double lowest_scale, int leave) {
     return true;
 }
 
+void HintHand::go_if_hints_off() {
+    if (game().help_destr) destroy();
+}
+
 void TappingHand::on_create() {
     constexpr int dip = 1;
     HintHand::on_create();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "frame/basics.h"
+#include "frame/game.h"
 
 namespace orbit {
 
@@ -21,6 +22,17 @@ protected:
     /// the timer `leave`, at whose end the hand is to go. True on the frame that it gets down; does
     /// nothing while it is pressing.
     bool press_for_a_second(double lowest_scale, int leave);
+
+    /// For `on_create`: a hand that comes while the child holds its piece already makes every hand
+    /// of type `Hand` go, and calls `stop_hints` so that no other comes for now.
+    template <class Hand, class StopHints>
+    static void give_way_if_held(bool piece_held, StopHints stop_hints) {
+        if (!piece_held) return;
+        world().destroy_all<Hand>();
+        stop_hints();
+    }
+    /// For `on_create`: the hand goes at once while the game has switched its hints off.
+    void go_if_hints_off();
 };
 
 /// A hand that fades in, waits a second, dips to tap, rises again and goes.

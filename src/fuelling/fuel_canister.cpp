@@ -29,12 +29,16 @@ bool is_first_time() {
     return !game().setting.flag("tutor_fuel");
 }
 
-void cancel_hint() {
-    world().destroy_all<fuel_help>();
+void stop_canister_hints() {
     for (fuel_controller& control : world().all<fuel_controller>()) {
         control.timer[fuel_controller::hint].stop();
         control.busy = true;
     }
+}
+
+void cancel_hint() {
+    world().destroy_all<fuel_help>();
+    stop_canister_hints();
 }
 
 }  // namespace
@@ -140,7 +144,7 @@ void fuel_help::on_create() {
     HintHand::on_create();
     set_scale(hand_scale);
     timer[grip].start(beat);
-    if (canister_ && canister_.get()->md) cancel_hint();
+    give_way_if_held<fuel_help>(canister_ && canister_.get()->md, stop_canister_hints);
 }
 
 void fuel_help::on_timer(int number) {

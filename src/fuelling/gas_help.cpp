@@ -16,11 +16,8 @@ constexpr double carried_depth = -110;
 void gas_help::on_create() {
     HintHand::on_create();
     timer[grip].start(beat);
-    if (idd && idd.get()->md) {
-        world().destroy_all<gas_help>();
-        stop_pistol_hints();
-    }
-    if (game().help_destr) destroy();
+    give_way_if_held<gas_help>(idd && idd.get()->md, stop_pistol_hints);
+    go_if_hints_off();
 }
 
 void gas_help::on_timer(int number) {
@@ -66,7 +63,7 @@ void gas_help::on_destroy() {
 
 void gas_tap_help::on_create() {
     TappingHand::on_create();
-    if (game().help_destr) destroy();
+    go_if_hints_off();
 }
 
 void gas_tap_help::tap() {

@@ -33,11 +33,10 @@ void DragHand::on_create() {
     HintHand::on_create();
     timer[grip].start(rest_frames);
     timer[report].start(1);
-    if (any_part_held()) {
-        world().destroy_all<DragHand>();
+    give_way_if_held<DragHand>(any_part_held(), [] {
         if (auto* control = world().first<PuzzleControl>()) control->stop_hints();
-    }
-    if (game().help_destr) destroy();
+    });
+    go_if_hints_off();
 }
 
 void DragHand::on_destroy() {

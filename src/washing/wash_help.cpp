@@ -24,7 +24,7 @@ void wash_help::on_create() {
         world().destroy_all<wash_help>();
         stop_wash_hint();
     }
-    if (game().help_destr) destroy();
+    go_if_hints_off();
 }
 
 void wash_help::on_destroy() {
