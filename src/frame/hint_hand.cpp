@@ -10,6 +10,11 @@ constexpr double pressing_time = seconds(1);
 
 }  // namespace
 
+Phrase speak_hint(const std::string& phrase, Callback show_hand) {
+    game().help_destr = false;
+    return snd_lfplay(phrase, std::move(show_hand));
+}
+
 void HintHand::on_create() {
     set_sprite(builtin_sprite("hand", 2));
     depth = -400;

@@ -1,9 +1,16 @@
 #pragma once
 
+#include <string>
+
 #include "frame/basics.h"
+#include "frame/fsnd.h"
 #include "frame/game.h"
 
 namespace orbit {
+
+/// Switches the hints on again and says `phrase`, then calls `show_hand`: a hint is heard before
+/// its hand is seen.
+Phrase speak_hint(const std::string& phrase, Callback show_hand);
 
 /// The glove that shows the child what to do, with its fingertip at its position.
 class HintHand : public Instance {

@@ -4,6 +4,7 @@
 #include "frame/bg.h"
 #include "frame/fsnd.h"
 #include "frame/helpers.h"
+#include "frame/hint_hand.h"
 #include "frame/sprites.h"
 #include "frame/stages.h"
 #include "frame/view.h"
@@ -65,8 +66,7 @@ std::string fuel_controll::hint_phrase() const {
 }
 
 void fuel_controll::on_timer(int) {
-    game().help_destr = false;
-    snd_lfplay(hint_phrase(), {*this, show_hand});
+    speak_hint(hint_phrase(), {*this, show_hand});
 }
 
 void fuel_controll::user_event(int number) {

@@ -28,8 +28,7 @@ void PuzzleControl::on_create() {
 
 void PuzzleControl::on_timer(int number) {
     if (number == completion) return user_event(complete);
-    game().help_destr = false;
-    snd_lfplay(hint_phrase(), {*this, hint_spoken});
+    speak_hint(hint_phrase(), {*this, hint_spoken});
 }
 
 void PuzzleControl::user_event(int number) {
