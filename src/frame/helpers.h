@@ -13,6 +13,16 @@ T& instance_create(Vec2 position, Arguments&&... arguments) {
     return world().create<T>(position, -1, std::forward<Arguments>(arguments)...);
 }
 
+/// Starts, or stops, the timer `number` of every instance of `T`.
+template <class T>
+void start_timer_of_every(int number, double frames) {
+    for (T& instance : world().all<T>()) instance.timer[number].start(frames);
+}
+template <class T>
+void stop_timer_of_every(int number) {
+    for (T& instance : world().all<T>()) instance.timer[number].stop();
+}
+
 /// A line of the debug console.
 void sd(std::string_view line = {});
 /// Each value as a line of the debug console and of the crash log.

@@ -115,15 +115,11 @@ void fuel_controll::draw_end(Canvas& canvas) {
 }
 
 void restart_pistol_hints() {
-    for (fuel_controll& control : world().all<fuel_controll>()) {
-        control.timer[fuel_controll::hint].start(hint_delay());
-    }
+    start_timer_of_every<fuel_controll>(fuel_controll::hint, hint_delay());
 }
 
 void stop_pistol_hints() {
-    for (fuel_controll& control : world().all<fuel_controll>()) {
-        control.timer[fuel_controll::hint].stop();
-    }
+    stop_timer_of_every<fuel_controll>(fuel_controll::hint);
 }
 
 void garage_ts::on_create() {

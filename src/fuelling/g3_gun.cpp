@@ -171,9 +171,7 @@ void g3_gun::path_end() {
     }
     set_sprite(spr_gun_cut);
     station_place().send(game().first_tutor ? "tutorial_action_1" : "hose_insert_success");
-    for (g3_control& control : world().all<g3_control>()) {
-        control.timer[g3_control::activate_pump].start(frames_to_pump);
-    }
+    start_timer_of_every<g3_control>(g3_control::activate_pump, frames_to_pump);
     snd(Sfx::snap);
 }
 
@@ -188,11 +186,11 @@ g3_gun* right_gun() {
 }
 
 void start_gun_hints(double frames) {
-    for (g3_gun& gun : world().all<g3_gun>()) gun.timer[g3_gun::hint].start(frames);
+    start_timer_of_every<g3_gun>(g3_gun::hint, frames);
 }
 
 void stop_gun_hints() {
-    for (g3_gun& gun : world().all<g3_gun>()) gun.timer[g3_gun::hint].stop();
+    stop_timer_of_every<g3_gun>(g3_gun::hint);
 }
 
 void g3_hose::on_create() {

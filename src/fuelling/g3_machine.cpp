@@ -111,8 +111,7 @@ void g3_cap::animation_end() {
     if (animation() == "action_0") return set_animation("idle_0");
     if (animation() != "action_1") return;
     destroy();
-    for (g3_machine& vehicle : world().all<g3_machine>())
-        vehicle.timer[g3_machine::depart].start(1);
+    start_timer_of_every<g3_machine>(g3_machine::depart, 1);
 }
 
 }  // namespace orbit

@@ -42,15 +42,11 @@ void start_flow() {
 }
 
 void nudge_soon() {
-    for (g3_tutorial& tutorial : world().all<g3_tutorial>()) {
-        tutorial.timer[g3_tutorial::nudge].start(nudge_delay);
-    }
+    start_timer_of_every<g3_tutorial>(g3_tutorial::nudge, nudge_delay);
 }
 
 void cancel_nudge() {
-    for (g3_tutorial& tutorial : world().all<g3_tutorial>()) {
-        tutorial.timer[g3_tutorial::nudge].stop();
-    }
+    stop_timer_of_every<g3_tutorial>(g3_tutorial::nudge);
 }
 
 void end_tutorial() {
