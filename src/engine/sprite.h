@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -109,9 +110,12 @@ public:
 
 private:
     OwnedSprite add(SpriteData data);
+    OwnedSprite load_file(const std::string& path);
 
     host::Path assets_;
     Pool<SpriteData> pool_;
+    /// The last sprite loaded from each file, which may have gone since.
+    std::map<std::string, Sprite> loaded_;
 };
 
 /// The premultiplied pixels of a PNG file.
