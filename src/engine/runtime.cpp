@@ -13,6 +13,8 @@ Runtime::Runtime(host::Host& host, std::uint64_t seed)
       world([&host](const std::string& line) { host.device->print(line); }),
       started_(host.device->now()) {
     audio.on_unknown = [this](const std::string& name) { world.report("unknown sound: " + name); };
+    // The room that was left must not keep its pictures while the next one loads its own.
+    world.on_leave = [this] { screen.forget_game_picture(); };
 }
 
 void Runtime::handle(const host::Event& event) {

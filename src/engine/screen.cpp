@@ -61,6 +61,11 @@ OwnedSprite Screen::screenshot() {
     return sprites_.from_texture("screenshot", texture);
 }
 
+void Screen::forget_game_picture() {
+    room_.clear(black);
+    earlier_room_.reset();
+}
+
 void Screen::render() {
     const host::Size window = window_.size();
     if (overlay_draws_game_) graphics_.render(room_, *game_picture_);

@@ -35,6 +35,9 @@ public:
     void draw_game_picture(Canvas& overlay, const Box& over, double alpha = 1);
     /// The game picture as it was last drawn, a pixel to a unit; empty before the first frame.
     OwnedSprite screenshot();
+    /// Forgets the game picture drawn last, and so lets go of its textures. Afterwards the
+    /// screenshot is black until the room is drawn again.
+    void forget_game_picture();
 
     /// Rasterises the frame into the window, ready to be read or presented.
     void render();

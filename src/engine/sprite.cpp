@@ -11,7 +11,8 @@ struct SpriteData {
     Vec2 size = {};
     Vec2 origin = {};
     std::vector<Region> frames = {};
-    std::unique_ptr<Skeleton> skeleton = {};
+    /// Shared with the other sprites loaded from the same file.
+    std::shared_ptr<const Skeleton> skeleton = {};
     /// The first frame's alpha, a byte to a unit; empty when it covers all of `bounds`.
     std::vector<std::uint8_t> mask = {};
     int mask_width = 0;
@@ -148,6 +149,20 @@ Sprites::Sprites(host::Path assets) : assets_(std::move(assets)) {}
 Sprites::~Sprites() = default;
 
 OwnedSprite Sprites::load(const std::string& path) {
+    // A file that is in use already is not decoded twice: the copy shares its pixels, and has an
+    // origin of its own.
+    if (const auto found = loaded_.find(path); found != loaded_.end()) {
+        if (const SpriteData* loaded = found->second.handle_.get()) {
+            SpriteData copy = *loaded;
+            return add(std::move(copy));
+        }
+    }
+    OwnedSprite sprite = load_file(path);
+    if (sprite) loaded_.insert_or_assign(path, Sprite(sprite));
+    return sprite;
+}
+
+OwnedSprite Sprites::load_file(const std::string& path) {
     if (!path.ends_with(".json")) {
         std::optional<Image> image = load_image(assets_ / path);
         return image ? from_image(path, std::move(*image), baked_density) : OwnedSprite();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,7 +95,8 @@ public:
     explicit Sprites(host::Path assets);
     ~Sprites();
 
-    /// A ".png" picture or a ".json" skeleton under the asset folder.
+    /// A ".png" picture or a ".json" skeleton under the asset folder, which does not change while
+    /// the game runs: a file from which a living sprite was loaded is not read again.
     OwnedSprite load(const std::string& path);
     /// The pictures `stem` + "_0.png", "_1.png" and so on as the frames of one sprite.
     OwnedSprite load_frames(const std::string& stem, int count);
@@ -109,9 +111,12 @@ public:
 
 private:
     OwnedSprite add(SpriteData data);
+    OwnedSprite load_file(const std::string& path);
 
     host::Path assets_;
     Pool<SpriteData> pool_;
+    /// The last sprite loaded from each file, which may have gone since.
+    std::map<std::string, Sprite> loaded_;
 };
 
 /// The premultiplied pixels of a PNG file.

@@ -62,12 +62,17 @@ void add_patch(std::vector<Box>& patches, const Box& run) {
 
 void premultiply(Image& image) {
     std::uint8_t* bytes = image.rgba.data();
-    if (Coverage::of(bytes, image.rgba.size() / 4).solid()) return;
     for (std::size_t i = 0, end = image.rgba.size(); i < end; i += 4) {
         std::uint32_t pixel;
         std::memcpy(&pixel, bytes + i, 4);
-        // Red and blue are scaled in one go; adding the high byte turns / 256 into / 255.
+        // Most pixels are solid or clear, and solid ones stay as they are.
         const std::uint32_t alpha = pixel >> 24;
+        if (alpha == 255) continue;
+        if (alpha == 0) {
+            std::memset(bytes + i, 0, 4);
+            continue;
+        }
+        // Red and blue are scaled in one go; adding the high byte turns / 256 into / 255.
         std::uint32_t red_blue = (pixel & 0xFF00FF) * alpha + 0x800080;
         red_blue = (red_blue + (red_blue >> 8 & 0xFF00FF)) >> 8 & 0xFF00FF;
         std::uint32_t green = (pixel >> 8 & 0xFF) * alpha + 0x80;

@@ -112,6 +112,7 @@ void World::end_frame() {
 void World::change_room() {
     while (next_room_) {
         leave_room();
+        if (on_leave) on_leave();
         enter_room(*std::exchange(next_room_, std::nullopt));
     }
 }

@@ -140,6 +140,8 @@ public:
     void change_room();
 
     const std::function<void(const std::string&)> report;
+    /// Runs when a room has been left, before the next one is entered.
+    std::function<void()> on_leave;
 
 private:
     using List = std::vector<Instance*>;

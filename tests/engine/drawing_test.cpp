@@ -113,6 +113,22 @@ TEST_F(Drawing, AFreedSpriteStillShowsWhereItWasDrawnAndDrawsNothingAfterwards) 
     EXPECT_EQ(handle.size(), Vec2());
 }
 
+TEST_F(Drawing, SpritesFromOneFileShareItsPixelsAndHaveOriginsOfTheirOwn) {
+    const std::string path =
+        file("shared.png", host::encode_png(make_image(
+                               40, 40, [](int x, int y) { return x < 20 && y < 20 ? red : 0; })));
+    OwnedSprite first = runtime->sprites.load(path);
+    const OwnedSprite second = runtime->sprites.load(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first.texture(), second.texture());
+    first.set_origin({0, 0});
+    EXPECT_EQ(second.origin(), Vec2(10, 10));
+    first = {};
+    second.draw_at(canvas, {32, 32});
+    EXPECT_THAT(at(25, 25), LooksLike(red));
+    EXPECT_EQ(at(39, 39), 0U);
+}
+
 TEST_F(Drawing, ABadPictureFailsToLoad) {
     const std::string good =
         host::encode_png(make_image(16, 16, [](int x, int y) { return x * y * 0x01030507U; }));

@@ -77,13 +77,28 @@ std::optional<Image> decode_png(std::string_view bytes) {
         spng_get_ihdr(png.get(), &header)) {
         return std::nullopt;
     }
+    const std::size_t pixels = std::size_t{header.width} * header.height;
     Image image{static_cast<int>(header.width), static_cast<int>(header.height),
-                std::vector<std::uint8_t>(std::size_t{header.width} * header.height * 4)};
+                std::vector<std::uint8_t>(pixels * 4)};
+    // Opaque pictures are decoded as they are stored, which is quicker, and then given their
+    // alpha, from the back so that no pixel is overwritten before it has moved.
+    spng_trns transparent{};
+    const bool opaque = header.color_type == SPNG_COLOR_TYPE_TRUECOLOR && header.bit_depth == 8 &&
+                        spng_get_trns(png.get(), &transparent) == SPNG_ECHUNKAVAIL;
     // The last checksum is only looked at when the chunks after the pixels are read.
-    if (spng_decode_image(png.get(), image.rgba.data(), image.rgba.size(), SPNG_FMT_RGBA8,
-                          SPNG_DECODE_TRNS) ||
+    if (spng_decode_image(png.get(), image.rgba.data(), opaque ? pixels * 3 : pixels * 4,
+                          opaque ? SPNG_FMT_RGB8 : SPNG_FMT_RGBA8, opaque ? 0 : SPNG_DECODE_TRNS) ||
         spng_decode_chunks(png.get())) {
         return std::nullopt;
+    }
+    if (opaque) {
+        std::uint8_t* bytes = image.rgba.data();
+        for (std::size_t i = pixels; i-- > 0;) {
+            bytes[i * 4 + 3] = 255;
+            bytes[i * 4 + 2] = bytes[i * 3 + 2];
+            bytes[i * 4 + 1] = bytes[i * 3 + 1];
+            bytes[i * 4] = bytes[i * 3];
+        }
     }
     return image;
 }

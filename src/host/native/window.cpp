@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -9,6 +10,9 @@
 
 namespace host::native {
 namespace {
+
+/// Blocks larger than this come straight from the system and go back to it when freed.
+constexpr int largest_heap_block = 128 * 1024;
 
 constexpr std::pair<SDL_Keycode, Key> keys[] = {
     {SDLK_ESCAPE, Key::back},
@@ -191,6 +195,9 @@ private:
 }  // namespace
 
 std::unique_ptr<Window> open_window(Size size, WindowMode mode) {
+    // Pictures and their textures come and go with the rooms, megabytes at a time. Left to itself
+    // the allocator would raise this bound as they are freed, and keep what a room let go of.
+    mallopt(M_MMAP_THRESHOLD, largest_heap_block);
     return std::make_unique<SdlWindow>(size, mode);
 }
 
