@@ -91,7 +91,8 @@ TEST_P(Killed, WhileSavingNeverLosesProgress) {
         const Values settings = saved("setting.json");
         ASSERT_EQ(settings.number("mks"), 7);
         ASSERT_EQ(settings.number("run"), kill);
-        switches_seen.insert(*settings.number("sound"));
+        // A run killed before its first press has saved no switch yet, which reads as on.
+        switches_seen.insert(settings.number("sound").value_or(1));
     }
     EXPECT_EQ(switches_seen.size(), 2) << "no kill came while it was saving";
 }
