@@ -33,26 +33,35 @@ struct SpriteData {
     }
 
     void add_frame(Image image, double density) {
-        Region region = Region::survey(image, Box::sized({0, 0}, {image.width, image.height}));
+        const auto& placement = image.placement;
+        Region region =
+            placement ? Region::survey_placed(image, *placement)
+                      : Region::survey(image, Box::sized({0, 0}, {image.width, image.height}));
         if (frames.empty()) {
-            size = region.area.size() / density;
+            size = (placement ? Vec2(placement->width, placement->height) : region.area.size()) /
+                   density;
             bounds = Box::sized({0, 0}, size);
-            if (!region.opaque) take_mask(image, density);
+            if (!region.opaque) take_mask(image, region.area);
         }
         region.texture = std::make_shared<Texture>(std::move(image));
         frames.push_back(std::move(region));
     }
 
-    void take_mask(const Image& image, double density) {
+    /// `area` is the whole picture in the image's pixels.
+    void take_mask(const Image& image, const Box& area) {
         mask_width = static_cast<int>(std::ceil(size.x));
         mask.resize(static_cast<std::size_t>(mask_width * std::ceil(size.y)));
-        std::vector<int> columns(mask_width);
-        for (int x = 0; x < mask_width; ++x) {
-            columns[x] = std::min(int((x + 0.5) * density), image.width - 1) * 4 + 3;
-        }
+        const Vec2 density = area.size() / size;
+        // The nearest pixel of the image; a cropped one is clear along its edges.
+        const auto source = [&](int unit, int axis, int pixels) {
+            const double pixel = std::floor(area.corner()[axis] + (unit + 0.5) * density[axis]);
+            return std::size_t(std::clamp(pixel, 0.0, pixels - 1.0));
+        };
+        std::vector<std::size_t> columns(mask_width);
+        for (int x = 0; x < mask_width; ++x) columns[x] = source(x, 0, image.width) * 4 + 3;
         for (std::size_t y = 0; y * mask_width < mask.size(); ++y) {
-            const std::size_t source = std::min(int((y + 0.5) * density), image.height - 1);
-            const std::uint8_t* row = &image.rgba[source * image.width * 4];
+            const std::uint8_t* row =
+                &image.rgba[source(int(y), 1, image.height) * image.width * 4];
             for (int x = 0; x < mask_width; ++x) mask[y * mask_width + x] = row[columns[x]];
         }
         bounds = mask_bounds(0);
@@ -209,6 +218,7 @@ std::optional<Image> load_image(const host::Path& path) {
     const std::optional<std::string> bytes = host::read_file(path);
     std::optional<Image> image = bytes ? host::decode_png(*bytes) : std::nullopt;
     if (image) premultiply(*image);
+    if (image) image->placement = host::png_placement(*bytes);
     return image;
 }
 

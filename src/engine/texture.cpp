@@ -153,6 +153,26 @@ Region Region::survey(const Image& image, const Box& area) {
     return region;
 }
 
+Region Region::survey_placed(const Image& image, const host::Placement& placement) {
+    const Vec2 size(image.width, image.height);
+    Region region = survey(image, Box::sized({0, 0}, size));
+    // Image pixels to the whole picture's, and the whole in image pixels.
+    const Vec2 scale =
+        Vec2(placement.right - placement.left, placement.bottom - placement.top) / size;
+    const Vec2 corner = -Vec2(placement.left, placement.top) / scale;
+    region.area = Box::sized(corner, Vec2(placement.width, placement.height) / scale);
+    region.opaque = region.opaque && placement.left <= 0 && placement.top <= 0 &&
+                    placement.right >= placement.width && placement.bottom >= placement.height;
+    const Transform into_whole =
+        Transform::of({0, 0}, 1.0 / region.area.size()) * Transform::of(-corner, size);
+    region.extent = {};
+    for (Box& patch : region.patches) {
+        patch = into_whole(patch);
+        region.extent = region.extent.joined(patch);
+    }
+    return region;
+}
+
 Region Region::whole(std::shared_ptr<Texture> texture, bool opaque) {
     const Box area = Box::sized({0, 0}, texture->size());
     constexpr Box all{0, 0, 1, 1};

@@ -46,6 +46,9 @@ struct Region {
     static Region survey(const Image& image, const Box& area);
     /// All of a texture whose pixels are not at hand.
     static Region whole(std::shared_ptr<Texture> texture, bool opaque);
+    /// Studies all of the image, which is the part of a larger picture that `placement` says:
+    /// the region is all of that picture, and only the image's pixels can show.
+    static Region survey_placed(const Image& image, const host::Placement& placement);
 
     std::shared_ptr<Texture> texture;
     /// In pixels.

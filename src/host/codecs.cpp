@@ -74,6 +74,32 @@ bool png_chunks_intact(std::string_view bytes) {
     return false;
 }
 
+std::optional<Placement> png_placement(std::string_view bytes) {
+    if (!bytes.starts_with(png_signature)) return std::nullopt;
+    for (std::size_t at = png_signature.size(); bytes.size() - at >= 12;) {
+        const std::size_t length = big_endian(bytes.substr(at));
+        if (length > bytes.size() - at - 12) return std::nullopt;
+        const std::string_view type = bytes.substr(at + 4, 4);
+        // It comes before the pixels.
+        if (type == "IDAT" || type == "IEND") return std::nullopt;
+        if (type == "plAc" && length == 24) {
+            std::array<int, 6> values{};
+            for (std::size_t i = 0; i < values.size(); ++i) {
+                values[i] = static_cast<int>(big_endian(bytes.substr(at + 8 + i * 4)));
+            }
+            const auto [width, height, left, top, right, bottom] = values;
+            if (width <= 0 || height <= 0 || width > 8 * max_image_side ||
+                height > 8 * max_image_side || left < 0 || top < 0 || right <= left ||
+                bottom <= top || right > 8 * max_image_side || bottom > 8 * max_image_side) {
+                return std::nullopt;
+            }
+            return Placement{width, height, left, top, right, bottom};
+        }
+        at += 12 + length;
+    }
+    return std::nullopt;
+}
+
 bool ogg_pages_intact(std::string_view bytes) {
     constexpr std::size_t header = 27;
     constexpr std::uint8_t last_page = 4;

@@ -10,11 +10,24 @@
 
 namespace host {
 
+/// Where the pixels of a picture that was stored cropped, or coarser, lie in the whole of it: the
+/// whole picture's size and the box that they cover, both in its own pixels.
+struct Placement {
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
 /// Four bytes a pixel (red, green, blue, alpha), the top row first.
 struct Image {
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> rgba;
+    /// None when the pixels are all of the picture.
+    std::optional<Placement> placement = {};
 };
 
 /// No picture is decoded that is wider or taller than this.
@@ -26,6 +39,9 @@ std::optional<Image> decode_png(std::string_view bytes);
 /// to the closing one. Every backend shares it, for a decoder that looks at no checksum itself.
 bool png_chunks_intact(std::string_view bytes);
 std::string encode_png(const Image& image);
+/// The placement in a PNG file's "plAc" chunk, six big-endian 32-bit numbers in the order of
+/// `Placement`; none without one, or with one that places the pixels nowhere.
+std::optional<Placement> png_placement(std::string_view bytes);
 
 /// Reads an Ogg Vorbis file piece by piece as interleaved 16-bit samples.
 class OggReader {

@@ -116,3 +116,28 @@ class PicturesTest(BakeCase):
             with self.subTest(reason):
                 self.svg("a", body)
                 self.assertIn(reason, self.try_bake()[0])
+
+    def test_sparse_art_is_cropped_and_plain_art_kept_coarser_at_its_size(self):
+        import struct
+
+        self.svg(
+            "a",
+            '<rect x="50" y="20" width="10" height="10" fill="red" data-box="0 0 100 50" '
+            'data-export="crop.png" data-crop=""/>'
+            '<rect width="100" height="50" fill="red" data-density="0.5" data-export="coarse.png"/>',
+        )
+        self.svg("b", '<rect width="10" height="5" data-density="3" data-export="bad.png"/>')
+        errors = self.try_bake()
+        self.assertEqual(len(errors), 1)
+        self.assertIn("density of 3", errors[0])
+        for name, size, placement in (
+            ("crop.png", (36, 36), (200, 100, 92, 32, 128, 68)),
+            ("coarse.png", (50, 25), (200, 100, 0, 0, 200, 100)),
+        ):
+            with self.subTest(name):
+                data = self.asset(name).read_bytes()
+                self.assertEqual(data[37:41], b"plAc")
+                self.assertEqual(struct.unpack(">6I", data[41:65]), placement)
+                image = self.image(name)
+                self.assertEqual(image.size, size)
+                self.assertEqual(image.convert("RGBA").getpixel((size[0] // 2, 10)), RED)

@@ -129,6 +129,50 @@ TEST_F(Drawing, SpritesFromOneFileShareItsPixelsAndHaveOriginsOfTheirOwn) {
     EXPECT_EQ(at(39, 39), 0U);
 }
 
+/// The PNG with a chunk that places its pixels in a larger picture, as the bake writes it.
+std::string placed_png(const host::Image& image, const std::array<std::uint32_t, 6>& placement) {
+    std::string chunk = "plAc";
+    for (const std::uint32_t value : placement) {
+        for (const int shift : {24, 16, 8, 0}) chunk += char(value >> shift & 255);
+    }
+    std::uint32_t crc = ~0U;
+    for (const char byte : chunk) {
+        crc ^= std::uint8_t(byte);
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 1 ? 0xEDB88320U ^ (crc >> 1) : crc >> 1;
+    }
+    crc = ~crc;
+    std::string length, check;
+    for (const int shift : {24, 16, 8, 0}) {
+        length += char(24U >> shift & 255);
+        check += char(crc >> shift & 255);
+    }
+    // After the signature and the header.
+    return host::encode_png(image).insert(33, length + chunk + check);
+}
+
+TEST_F(Drawing, APictureStoredCroppedAndCoarserKeepsItsSizePlaceAndMask) {
+    // 8 pixels with a red middle stand for the right half of 80 by 40.
+    const host::Image stored =
+        make_image(8, 8, [](int x, int y) { return x >= 2 && x < 6 && y >= 2 && y < 6 ? red : 0; });
+    const std::string path = file("placed.png", placed_png(stored, {80, 40, 40, 0, 80, 40}));
+    ASSERT_EQ(host::png_placement(host::read_file(path).value()).value().left, 40);
+    const OwnedSprite sprite = runtime->sprites.load(path);
+    EXPECT_EQ(sprite.size(), Vec2(40, 20));
+    sprite.draw_at(canvas, {32, 32});
+    EXPECT_THAT(at(42, 32), LooksLike(red));
+    for (const int x : {14, 30, 50}) EXPECT_EQ(at(x, 32), 0U) << x;
+
+    auto& piece = runtime->world.create<engine::Layer>({100, 100}, 0, sprite);
+    EXPECT_THAT(*piece.box(), IsBox(105, 95, 115, 105));
+    EXPECT_TRUE(piece.covers({110, 100}));
+    EXPECT_FALSE(piece.covers({90, 100}));
+
+    // A placement that puts the pixels nowhere is not believed.
+    const std::string senseless = placed_png(stored, {80, 40, 40, 0, 40, 40});
+    EXPECT_FALSE(host::png_placement(senseless));
+    EXPECT_EQ(runtime->sprites.load(file("senseless.png", senseless)).size(), Vec2(4, 4));
+}
+
 TEST_F(Drawing, ABadPictureFailsToLoad) {
     const std::string good =
         host::encode_png(make_image(16, 16, [](int x, int y) { return x * y * 0x01030507U; }));

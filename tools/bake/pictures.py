@@ -1,6 +1,7 @@
 """Pictures: the elements of the drawings that are marked for export."""
 
 from jobs import BakeError, Job
+from matrices import numbers
 
 CODE = ("pictures.py", "canvases.py", "drawings.py", "gradients.py", "matrices.py", "raster.py")
 
@@ -25,10 +26,14 @@ def bake_pictures(work):
             continue
         pixels, remark = canvases.draw(library, element)
         height, width = (side // raster.DENSITY for side in pixels.shape[:2])
+        # Art of little detail may be kept coarser, and sparse art cropped; it keeps its size.
+        (density,) = numbers(element.get("data-density", str(raster.DENSITY)), 1, "data-density")
         for mark in marks:
             styled = canvases.styled(library, element, mark, pixels)
-            work.write(element.get(mark), raster.png(styled))
-            work.note(f"{element.get(mark)}  {width}x{height}{remark}")
+            kept, placement = raster.stored(styled, density, "data-crop" in element.attrib)
+            work.write(element.get(mark), raster.png(kept, placement))
+            stored = f", kept as {kept.shape[1]}x{kept.shape[0]}" if placement else ""
+            work.note(f"{element.get(mark)}  {width}x{height}{stored}{remark}")
 
 
 def draw_asset(root, library, asset):

@@ -18,6 +18,7 @@ with warnings.catch_warnings(action="ignore", category=ImportWarning):  # about 
 DENSITY = 2  # pixels a unit
 LARGEST = 8192  # pixels a side
 PROBE = 1024  # art that claims to be larger than this is first looked at in small
+CROP_RIM = 8  # clear pixels kept around what shows, so that its smallest copies stay clear too
 
 
 def surface_of(pixels):
@@ -100,8 +101,37 @@ def seen_box(pixels):
     return x, y, int(columns[-1]) + 1 - x, int(rows[-1]) + 1 - y
 
 
-def png(pixels):
-    """A PNG with straight alpha, or none when opaque. Its one filter, Up, is quick to undo."""
+def stored(pixels, density=DENSITY, crop=False):
+    """The pixels as kept in a file, at that density and cropped to what shows when asked, and
+    their placement in the whole: its size and the box that they cover, in its pixels. The
+    placement is None when they are all of it."""
+    height, width = pixels.shape[:2]
+    step = DENSITY / density
+    if step != int(step) or step < 1:
+        raise BakeError(f"a density of {density:g} does not divide {DENSITY} pixels a unit")
+    step = int(step)
+    if step > 1:
+        # Premultiplied pixels are averaged as they are.
+        padded = np.pad(pixels, [(0, -height % step), (0, -width % step), (0, 0)], "edge")
+        blocks = padded.reshape(padded.shape[0] // step, step, padded.shape[1] // step, step, 4)
+        pixels = (blocks.mean(axis=(1, 3)) + 0.5).astype(np.uint8)
+    box = 0, 0, pixels.shape[1], pixels.shape[0]
+    seen = seen_box(pixels) if crop else None
+    if seen is not None:
+        # A rim of clear pixels keeps the edges clear however the picture is sampled.
+        x, y, seen_width, seen_height = seen
+        box = (max(0, x - CROP_RIM), max(0, y - CROP_RIM),
+               min(box[2], x + seen_width + CROP_RIM), min(box[3], y + seen_height + CROP_RIM))
+        pixels = pixels[box[1] : box[3], box[0] : box[2]].copy()
+    if step == 1 and box == (0, 0, width, height):
+        return pixels, None
+    return pixels, (width, height, *(side * step for side in box))
+
+
+def png(pixels, placement=None):
+    """A PNG with straight alpha, or none when opaque. Its one filter, Up, is quick to undo.
+
+    A placement from stored() goes into a chunk of its own before the pixels."""
     from PIL import Image
 
     height, width = pixels.shape[:2]
@@ -113,6 +143,7 @@ def png(pixels):
     lines[1:, 1:] -= rows[:-1]
     chunks = (
         b"IHDR" + struct.pack(">IIBBBBB", width, height, 8, 2 if opaque else 6, 0, 0, 0),
+        *([b"plAc" + struct.pack(">6I", *placement)] if placement else []),
         b"IDAT" + zlib.compress(lines, 6),
         b"IEND",
     )
