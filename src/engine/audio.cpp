@@ -12,8 +12,8 @@ constexpr double frame_seconds = 1.0 / frames_a_second;
 
 std::shared_ptr<host::Clip> load_clip(const host::Path& file) {
     std::optional<std::string> bytes = host::read_file(file);
-    auto reader = bytes ? host::open_ogg(std::move(*bytes)) : nullptr;
-    return reader ? std::make_shared<host::Clip>(std::move(reader)) : nullptr;
+    auto reader = bytes ? host::open_ogg(*bytes) : nullptr;
+    return reader ? std::make_shared<host::Clip>(std::move(reader), std::move(*bytes)) : nullptr;
 }
 
 }  // namespace

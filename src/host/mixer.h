@@ -2,28 +2,35 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/codecs.h"
 
 namespace host {
 
-/// A sound file that is decoded only as far as it has been played, and only once.
+/// A sound file. A short one is decoded only as far as it has been played, and only once; a long
+/// one, given its bytes, is decoded anew as each channel plays it and only its queued pieces are
+/// kept.
 class Clip {
 public:
-    explicit Clip(std::unique_ptr<OggReader> reader);
+    explicit Clip(std::unique_ptr<OggReader> reader, std::string bytes = {});
     ~Clip();
     Clip(const Clip&) = delete;
     Clip& operator=(const Clip&) = delete;
 
     [[nodiscard]] double seconds() const { return seconds_; }
+    [[nodiscard]] bool streamed() const { return !bytes_.empty(); }
 
 private:
     friend class Mixer;
     /// The OpenAL buffer of that piece; 0 past the end.
     unsigned piece(std::size_t index);
+    /// Of a streamed clip, from its beginning.
+    [[nodiscard]] std::unique_ptr<OggReader> open() const;
 
     std::unique_ptr<OggReader> reader_;
+    std::string bytes_;
     double seconds_;
     std::vector<unsigned> pieces_;
 };

@@ -18,9 +18,10 @@ double loudness(std::span<const std::int16_t> samples) {
 }
 
 struct Audio : Rig {
-    Audio() {
-        const std::string wave = tone + ".wav";
-        EXPECT_EQ(run_command({"sox", "-n", "-r", "44100", "-b", "16", wave, "synth", "0.62",
+    Audio() { make_tone(tone, "0.62"); }
+    static void make_tone(const std::string& name, const std::string& seconds) {
+        const std::string wave = name + ".wav";
+        EXPECT_EQ(run_command({"sox", "-n", "-r", "44100", "-b", "16", wave, "synth", seconds,
                                "sine", "450", "vol", "0.4"})
                       .status,
                   0);
@@ -64,6 +65,24 @@ TEST_F(Audio, ALoopGoesRoundWithoutAGap) {
             ASSERT_NEAR(loudness(samples().subspan(at, period)) / full, 1, 0.05) << frame;
         }
     }
+}
+
+TEST_F(Audio, ALongLoopIsStreamedAndGoesRoundWithoutAGapToo) {
+    // Longer than the mixer keeps whole, and a whole number of periods.
+    const std::string music = folder.path / "music";
+    make_tone(music, "10.2");
+    const Sound sound = runtime->audio.play(music, true, 10);
+    EXPECT_NEAR(sound.length(), 10.2, 1e-3);
+    const double full = after(2);
+    step(290);
+    for (int frame = 0; frame < 40; ++frame) {
+        step();
+        for (std::size_t at = 0; at + period <= samples().size(); at += period) {
+            ASSERT_NEAR(loudness(samples().subspan(at, period)) / full, 1, 0.05) << frame;
+        }
+    }
+    sound.stop();
+    EXPECT_LT(after(2), silence);
 }
 
 TEST_F(Audio, GainChangesAtOnceOrOverItsFade) {
