@@ -3,6 +3,8 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <system_error>
+
 namespace host {
 namespace {
 
@@ -25,19 +27,38 @@ Clip::~Clip() {
     if (!pieces_.empty()) alDeleteBuffers(static_cast<ALsizei>(pieces_.size()), pieces_.data());
 }
 
+Clip::Decoded Clip::decode(OggReader& reader) {
+    std::vector<std::int16_t> samples((reader.rate / pieces_a_second + 1) * reader.channels);
+    const std::size_t count = reader.read(samples);
+    const bool last = count < samples.size();
+    samples.resize(count);
+    return {std::move(samples), last};
+}
+
+void Clip::decode_ahead() {
+#ifndef __EMSCRIPTEN__
+    try {
+        next_ = std::async(std::launch::async, decode, std::ref(*reader_));
+    } catch (const std::system_error&) {
+        // Without a thread to spare, the piece is decoded when it is wanted.
+    }
+#endif
+}
+
 unsigned Clip::piece(std::size_t index) {
     while (index >= pieces_.size() && reader_) {
-        std::vector<std::int16_t> samples((reader_->rate / pieces_a_second + 1) *
-                                          reader_->channels);
-        const std::size_t count = reader_->read(samples);
-        if (count > 0) {
+        const Decoded decoded = next_.valid() ? next_.get() : decode(*reader_);
+        if (!decoded.samples.empty()) {
             alGenBuffers(1, &pieces_.emplace_back());
             alBufferData(
                 pieces_.back(), reader_->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
-                samples.data(), static_cast<ALsizei>(count * sizeof(std::int16_t)), reader_->rate);
+                decoded.samples.data(),
+                static_cast<ALsizei>(decoded.samples.size() * sizeof(std::int16_t)), reader_->rate);
         }
-        if (count < samples.size()) reader_.reset();
+        if (decoded.last) reader_.reset();
     }
+    // What is wanted at once is decoded here; only the piece after it is left to the worker.
+    if (reader_ && !next_.valid()) decode_ahead();
     return index < pieces_.size() ? pieces_[index] : 0;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -8,7 +9,8 @@
 
 namespace host {
 
-/// A sound file that is decoded only as far as it has been played, and only once.
+/// A sound file that is decoded only as far as it has been played, and only once. While it plays,
+/// the piece after the last one taken is decoded ahead on a worker thread, where there are threads.
 class Clip {
 public:
     explicit Clip(std::unique_ptr<OggReader> reader);
@@ -23,9 +25,19 @@ private:
     /// The OpenAL buffer of that piece; 0 past the end.
     unsigned piece(std::size_t index);
 
+    struct Decoded {
+        std::vector<std::int16_t> samples;
+        bool last;
+    };
+    static Decoded decode(OggReader& reader);
+    void decode_ahead();
+
     std::unique_ptr<OggReader> reader_;
     double seconds_;
     std::vector<unsigned> pieces_;
+    /// The next piece, being decoded from `reader_`, which nothing else touches meanwhile. It is
+    /// waited for before the reader goes.
+    std::future<Decoded> next_;
 };
 
 /// Plays clips on OpenAL. Without a device every operation succeeds in silence.
