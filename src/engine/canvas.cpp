@@ -17,14 +17,13 @@ double cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }
 
-/// Cuts away what lies outside a convex window of either winding.
-void clip(std::vector<Vec2>& polygon, const std::vector<Vec2>& window) {
+/// Cuts away what lies outside a convex window of either winding. `kept` is room to work in.
+void clip(std::vector<Vec2>& polygon, const std::vector<Vec2>& window, std::vector<Vec2>& kept) {
     double area = 0;
     for (std::size_t i = 0; i < window.size(); ++i) {
         area += cross(window[i], window[(i + 1) % window.size()]);
     }
     if (area == 0) polygon.clear();
-    std::vector<Vec2> kept;
     for (std::size_t i = 0; i < window.size() && !polygon.empty(); ++i) {
         const Vec2 edge = (window[(i + 1) % window.size()] - window[i]) * sign(area);
         kept.clear();
@@ -138,9 +137,10 @@ void Canvas::region(const Region& region, const Transform& place, Paint paint, c
     };
 
     if (!windows.empty()) {
-        std::vector<Vec2> polygon;
+        std::vector<Vec2>& polygon = clipped_;
+        polygon.clear();
         for (const Vec2 corner : corners(region.extent)) polygon.push_back(place(corner));
-        for (const auto& window : windows) clip(polygon, window);
+        for (const auto& window : windows) clip(polygon, window, clipping_);
         const Transform back = place.inverse();
         for (Vec2& point : polygon) point = back(point);
         add_fan(polygon);

@@ -142,6 +142,8 @@ private:
     State state_;
     std::vector<Batch> batches_;
     std::vector<Vertex> vertices_;
+    /// Room for clipping a region to its windows, kept from one region to the next.
+    std::vector<Vec2> clipped_, clipping_;
 };
 
 class [[nodiscard]] Canvas::Scope {

@@ -1,5 +1,7 @@
 #include "engine/screen.h"
 
+#include <utility>
+
 namespace engine {
 namespace {
 
@@ -33,14 +35,16 @@ Transform Screen::window_to_room() const {
 }
 
 Canvas& Screen::begin_room() {
-    earlier_room_ = room_;
+    std::swap(room_, earlier_room_);
+    keeps_earlier_ = true;
     room_.restart(camera_, placement().width() / camera_.width());
     room_.clear(black);
     return room_;
 }
 
 Canvas& Screen::begin_overlay() {
-    earlier_room_.reset();
+    // Lets go of what the last frame showed.
+    if (std::exchange(keeps_earlier_, false)) earlier_room_.clear(black);
     overlay_.restart(Box::sized({0, 0}, port()), 1);
     if (!overlay_draws_game_) game_picture_.reset();
     overlay_draws_game_ = false;
@@ -54,7 +58,7 @@ void Screen::draw_game_picture(Canvas& overlay, const Box& over, double alpha) {
 }
 
 OwnedSprite Screen::screenshot() {
-    const Canvas& finished = earlier_room_ ? *earlier_room_ : room_;
+    const Canvas& finished = keeps_earlier_ ? earlier_room_ : room_;
     if (finished.view().empty()) return {};
     const auto texture = make_target(port());
     graphics_.render(finished, *texture);
@@ -63,7 +67,8 @@ OwnedSprite Screen::screenshot() {
 
 void Screen::forget_game_picture() {
     room_.clear(black);
-    earlier_room_.reset();
+    earlier_room_.clear(black);
+    keeps_earlier_ = false;
 }
 
 void Screen::render() {

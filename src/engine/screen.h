@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "engine/canvas.h"
 #include "engine/graphics.h"
 #include "engine/sprite.h"
@@ -53,8 +51,10 @@ private:
     Box camera_{0, 0, 1, 1};
     host::Size port_{1, 1};
     Canvas room_{Box{}};
-    /// The last frame's picture, kept while this frame's is half drawn.
-    std::optional<Canvas> earlier_room_;
+    /// The last frame's picture, kept while this frame's is half drawn. The two trade places
+    /// every frame, so that neither is copied and both keep their storage.
+    Canvas earlier_room_{Box{}};
+    bool keeps_earlier_ = false;
     Canvas overlay_{Box{}};
     /// Exists only while the overlay draws the game picture.
     std::shared_ptr<Texture> game_picture_;

@@ -36,7 +36,8 @@ double value_at(const std::vector<Skeleton::Key>& keys, double time) {
 }
 
 bool is_worn(const std::string& skin, const Costume& costume) {
-    return skin.empty() || skin == (costume.skin.empty() ? "default" : costume.skin);
+    if (skin.empty()) return true;
+    return costume.skin.empty() ? skin == "default" : skin == costume.skin;
 }
 
 }  // namespace

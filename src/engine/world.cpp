@@ -91,7 +91,9 @@ void World::draw_over(Canvas& canvas) {
 }
 
 void World::draw_pass(Canvas& canvas, void (Instance::*event)(Canvas&)) {
-    List order = instances_;
+    // Kept from pass to pass, so that its storage is made once.
+    List& order = draw_order_;
+    order.assign(instances_.begin(), instances_.end());
     std::stable_sort(order.begin(), order.end(),
                      [](const Instance* a, const Instance* b) { return a->depth > b->depth; });
     for (Instance* instance : order) {

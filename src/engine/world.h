@@ -159,6 +159,8 @@ private:
     Pool<Instance> pool_;
     /// In creation order.
     List instances_;
+    /// Those of the pass being drawn, by depth.
+    List draw_order_;
     /// Answers to queries, good until `instances_` changes.
     std::map<Test, std::shared_ptr<const List>> selections_;
     /// Those that ended with a room during this frame.

@@ -4,6 +4,8 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 namespace host {
 namespace {
@@ -21,29 +23,70 @@ ALint source_value(ALuint source, ALenum name) {
     return value;
 }
 
-/// The next piece of a reader as an OpenAL buffer, or 0 when it has none; and whether it was the
-/// last.
-std::pair<ALuint, bool> read_piece(OggReader& reader) {
+struct Decoded {
+    std::vector<std::int16_t> samples;
+    bool last;
+};
+
+Decoded decode(OggReader& reader) {
     std::vector<std::int16_t> samples((reader.rate / pieces_a_second + 1) * reader.channels);
     const std::size_t count = reader.read(samples);
-    ALuint buffer = 0;
-    if (count > 0) {
-        alGenBuffers(1, &buffer);
-        alBufferData(buffer, reader.channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
-                     samples.data(), static_cast<ALsizei>(count * sizeof(std::int16_t)),
-                     reader.rate);
-    }
-    return {buffer, count < samples.size()};
+    const bool last = count < samples.size();
+    samples.resize(count);
+    return {std::move(samples), last};
 }
 
 }  // namespace
 
-Clip::Clip(std::unique_ptr<OggReader> reader, std::string bytes)
-    : reader_(std::move(reader)), seconds_(reader_->seconds) {
+/// Reads a sound a piece at a time. The piece that is wanted is decoded where it is asked for,
+/// unless it is ready; the one after it is decoded meanwhile on a worker thread, where there are
+/// threads. So what is heard, and when, does not depend on the worker.
+class PieceReader {
+public:
+    explicit PieceReader(std::unique_ptr<OggReader> reader) : reader_(std::move(reader)) {}
+    PieceReader(const PieceReader&) = delete;
+    PieceReader& operator=(const PieceReader&) = delete;
+    /// Waits for the piece being decoded, which reads `reader_`.
+    ~PieceReader() {
+        if (next_.valid()) next_.wait();
+    }
+
+    /// The next piece as an OpenAL buffer, or 0 when it has none; and whether it was the last.
+    std::pair<ALuint, bool> next() {
+        const Decoded decoded = next_.valid() ? next_.get() : decode(*reader_);
+        ALuint buffer = 0;
+        if (!decoded.samples.empty()) {
+            alGenBuffers(1, &buffer);
+            alBufferData(buffer, reader_->channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16,
+                         decoded.samples.data(),
+                         static_cast<ALsizei>(decoded.samples.size() * sizeof(std::int16_t)),
+                         reader_->rate);
+        }
+        if (!decoded.last) decode_ahead();
+        return {buffer, decoded.last};
+    }
+
+private:
+    void decode_ahead() {
+#ifndef __EMSCRIPTEN__
+        try {
+            next_ = std::async(std::launch::async, decode, std::ref(*reader_));
+        } catch (const std::system_error&) {
+            // Without a thread to spare, the piece is decoded when it is wanted.
+        }
+#endif
+    }
+
+    std::unique_ptr<OggReader> reader_;
+    std::future<Decoded> next_;
+};
+
+Clip::Clip(std::unique_ptr<OggReader> reader, std::string bytes) : seconds_(reader->seconds) {
     // A piece of music would keep all of its minute or two in memory.
     if (seconds_ > longest_whole_seconds && !bytes.empty()) {
         bytes_ = std::move(bytes);
-        reader_.reset();
+    } else {
+        reader_ = std::make_unique<PieceReader>(std::move(reader));
     }
 }
 
@@ -53,15 +96,16 @@ Clip::~Clip() {
 
 unsigned Clip::piece(std::size_t index) {
     while (index >= pieces_.size() && reader_) {
-        const auto [buffer, last] = read_piece(*reader_);
+        const auto [buffer, last] = reader_->next();
         if (buffer) pieces_.push_back(buffer);
         if (last) reader_.reset();
     }
     return index < pieces_.size() ? pieces_[index] : 0;
 }
 
-std::unique_ptr<OggReader> Clip::open() const {
-    return open_ogg(bytes_);
+std::unique_ptr<PieceReader> Clip::open() const {
+    std::unique_ptr<OggReader> reader = open_ogg(bytes_);
+    return reader ? std::make_unique<PieceReader>(std::move(reader)) : nullptr;
 }
 
 struct Mixer::Playing {
@@ -88,7 +132,7 @@ struct Mixer::Playing {
         }
         if (!stream && loop) stream = clip->open();
         if (!stream) return 0;
-        auto [piece, last] = read_piece(*stream);
+        auto [piece, last] = stream->next();
         if (last) stream.reset();
         // A loop whose length is a whole number of pieces ends on an empty one.
         if (!piece && loop) return next();
@@ -109,7 +153,7 @@ struct Mixer::Playing {
     ALuint source = 0;
     std::size_t next_piece = 0;
     bool paused = false;
-    std::unique_ptr<OggReader> stream;
+    std::unique_ptr<PieceReader> stream;
     std::vector<ALuint> streamed_pieces;
 };
 

@@ -9,9 +9,12 @@
 
 namespace host {
 
+class PieceReader;
+
 /// A sound file. A short one is decoded only as far as it has been played, and only once; a long
 /// one, given its bytes, is decoded anew as each channel plays it and only its queued pieces are
-/// kept.
+/// kept. While a clip plays, its next piece is decoded ahead on a worker thread, where there are
+/// threads.
 class Clip {
 public:
     explicit Clip(std::unique_ptr<OggReader> reader, std::string bytes = {});
@@ -27,9 +30,9 @@ private:
     /// The OpenAL buffer of that piece; 0 past the end.
     unsigned piece(std::size_t index);
     /// Of a streamed clip, from its beginning.
-    [[nodiscard]] std::unique_ptr<OggReader> open() const;
+    [[nodiscard]] std::unique_ptr<PieceReader> open() const;
 
-    std::unique_ptr<OggReader> reader_;
+    std::unique_ptr<PieceReader> reader_;
     std::string bytes_;
     double seconds_;
     std::vector<unsigned> pieces_;
