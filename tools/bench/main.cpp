@@ -1,6 +1,9 @@
 // Plays every room at 1280x720 with each frame drawn and finished, and prints what that cost.
 //
 //     bench [CHAPTERS]    how many times to play the chapter; three shows whether memory grows
+//
+// Sound is mixed into memory here, on the game's thread, where a sound card's thread would mix it:
+// the frame times include that mixing, and the logic's share is shown without it, beside it.
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -72,7 +75,7 @@ public:
 
 private:
     struct RoomCosts {
-        Samples frames, logic, entries;
+        Samples frames, logic, mixing, entries;
     };
 
     /// Of the playtest program beside this one.
@@ -97,7 +100,9 @@ private:
             return;
         }
         costs.frames.push_back(cost.total_ms);
-        costs.logic.push_back(cost.logic_ms);
+        // The game's own work; the mixing that stands in for a sound card is shown beside it.
+        costs.logic.push_back(cost.logic_ms - cost.mixing_ms);
+        costs.mixing.push_back(cost.mixing_ms);
         // Taken all along the way, so that it meets the same machine as the rooms do.
         if (runtime().frames() % 50 == 0) measure_floor();
     }
@@ -137,14 +142,16 @@ private:
         const double floor = mean(floor_);
         std::printf("floor: %.2f ms a frame\n\n", floor);
         std::printf(
-            "| room              | frames | mean ms | x floor | 99%% ms | logic ms | enter ms |\n");
+            "| room              | frames | mean ms | x floor | 99%% ms | logic ms | "
+            "mixing ms | enter ms |\n");
         std::printf(
-            "|-------------------|-------:|--------:|--------:|-------:|---------:|---------:|\n");
+            "|-------------------|-------:|--------:|--------:|-------:|---------:|"
+            "----------:|---------:|\n");
         for (const auto& [name, costs] : rooms_) {
-            std::printf("| %-17s | %6zu | %7.2f | %7.2f | %6.1f | %8.3f | %8.0f |\n", name.c_str(),
-                        costs.frames.size(), mean(costs.frames), mean(costs.frames) / floor,
-                        percentile(costs.frames, 0.99), mean(costs.logic),
-                        percentile(costs.entries, 1));
+            std::printf("| %-17s | %6zu | %7.2f | %7.2f | %6.1f | %8.3f | %9.3f | %8.0f |\n",
+                        name.c_str(), costs.frames.size(), mean(costs.frames),
+                        mean(costs.frames) / floor, percentile(costs.frames, 0.99),
+                        mean(costs.logic), mean(costs.mixing), percentile(costs.entries, 1));
         }
     }
 

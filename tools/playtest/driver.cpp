@@ -93,7 +93,7 @@ void Driver::run_frame(bool rasterise) {
     }
     const double total_ms = watch.ms();
     longest_frame_ms = std::max(longest_frame_ms, total_ms);
-    if (on_frame) on_frame({logic_ms, total_ms});
+    if (on_frame) on_frame({logic_ms, total_ms, mixer_->mixing_ms()});
 }
 
 }  // namespace orbit

@@ -27,10 +27,12 @@ private:
 /// of one fixed day, so that a seed and a list of touches replay a run exactly, on any day.
 class Driver {
 public:
-    /// What one frame cost: its events and the recording of its drawing, and that with rasterising.
+    /// What one frame cost: its events and the recording of its drawing, and that with rasterising;
+    /// and, counted in both, the mixing of its sound, which a sound card's thread does in the game.
     struct FrameCost {
         double logic_ms;
         double total_ms;
+        double mixing_ms;
     };
 
     explicit Driver(const Options& options);

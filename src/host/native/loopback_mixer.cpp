@@ -1,6 +1,8 @@
 #define AL_ALEXT_PROTOTYPES
 #include <AL/alext.h>
 
+#include <chrono>
+
 #include "host/native/native.h"
 
 namespace host::native {
@@ -22,8 +24,11 @@ LoopbackMixer::LoopbackMixer(int frames_a_second)
 void LoopbackMixer::update() {
     Mixer::update();
     if (!device()) return;
+    const auto start = std::chrono::steady_clock::now();
     alcRenderSamplesSOFT(static_cast<ALCdevice*>(device()), samples_.data(),
                          static_cast<ALCsizei>(samples_.size() / 2));
+    mixing_ms_ =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace host::native

@@ -67,9 +67,12 @@ public:
 
     /// The last frame's samples, left and right in turn.
     [[nodiscard]] std::span<const std::int16_t> samples() const { return samples_; }
+    /// How long mixing them took: the work that a sound card's own thread does in the game.
+    [[nodiscard]] double mixing_ms() const { return mixing_ms_; }
 
 private:
     std::vector<std::int16_t> samples_;
+    double mixing_ms_ = 0;
 };
 
 }  // namespace host::native
