@@ -47,7 +47,10 @@ void photo_controller::on_create() {
 
 void photo_controller::show_scene() {
     if (game().cur_stage != crew_stage) {
-        return set_background(photo_path(cur_photo), "spr_photo_bg" + to_text(cur_photo));
+        set_background(photo_path(cur_photo), "spr_photo_bg" + to_text(cur_photo));
+        next_view_ = cur_photo < photo_count ? runtime().sprites.load(photo_path(cur_photo + 1))
+                                             : OwnedSprite();
+        return;
     }
     for (bg& scene : world().all<bg>()) {
         if (cur_photo > 1) return scene.set_animation("idle_" + to_text(cur_photo - 1));

@@ -39,6 +39,9 @@ private:
 
     Ref<photo_camera> camera_;
     bool left_ = false;
+    /// The next view's picture, loaded while this one is played so that it has been decoded by the
+    /// time it is shown.
+    OwnedSprite next_view_;
 };
 
 /// The camera button.
