@@ -96,6 +96,10 @@ T take_or_nothing(std::future<T>& result) {
 /// Only the game's thread touches it, and the jobs give their results through futures: a texture,
 /// and what goes with it, is never made or let go on another thread.
 struct Decoding {
+    Decoding(std::string path, const std::function<void(const std::string&)>* on_failure,
+             bool skeletal = false)
+        : path(std::move(path)), on_failure(on_failure), skeletal(skeletal) {}
+
     std::string path;
     const std::function<void(const std::string&)>* on_failure;
     /// Whether it is a skeleton, whose size is only known once it has been read.
@@ -310,6 +314,8 @@ OwnedSprite Sprites::load(const std::string& path) {
 OwnedSprite Sprites::load_file(const std::string& path) {
     if (!path.ends_with(".json")) return decode_later(path, {path});
     const host::Path file = assets_ / path;
+    // A missing file is found here, at once; in a browser it may first have to arrive.
+    host::await_file(file);
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) return {};
     auto decoding = std::make_shared<Decoding>(path, &on_failure, true);
