@@ -373,6 +373,7 @@ OwnedSprite Sprites::rectangle(std::string name, Vec2 size) {
 
 OwnedSprite Sprites::add(SpriteData data) {
     data.origin = data.size / 2.0;
+    data.centred = true;
     return OwnedSprite(pool_.add(std::make_unique<SpriteData>(std::move(data))));
 }
 

@@ -161,6 +161,17 @@ TEST_F(Skeleton, AnimationsLoopAndReportEachEndEvenOneThatIsMissing) {
     EXPECT_THAT(log, ElementsAre(StartsWith("unknown animation: dance")));
 }
 
+TEST_F(Skeleton, ACopyMadeBeforeTheFileIsReadIsCentredWhereverTheFirstWasPut) {
+    const std::string path = file("figure.json", source.dump());
+    const OwnedSprite first = runtime->sprites.load(path);
+    first.set_origin({1, 2});
+    const OwnedSprite second = runtime->sprites.load(path);
+    ASSERT_NE(second.size(), Vec2());
+    EXPECT_EQ(second.origin(), second.size() / 2.0);
+    EXPECT_EQ(first.origin(), Vec2(1, 2));
+    EXPECT_EQ(second.skeleton(), first.skeleton());
+}
+
 TEST_F(Skeleton, ABadFileFailsToLoad) {
     animate(R"({"tracks": [{"bone": 1, "channel": "x", "keys": [[0, 0, 0], [4, 1, 0]]}]})");
     ASSERT_TRUE(loads(load()));
