@@ -3,8 +3,160 @@
 #include <utility>
 
 #include "engine/skeleton.h"
+#include "engine/workers.h"
 
 namespace engine {
+namespace {
+
+/// Enough to decode a room's pictures side by side without crowding out the renderer's threads.
+constexpr int most_workers = 6;
+
+/// A picture's alpha, a byte to a unit.
+struct Mask {
+    std::vector<std::uint8_t> alpha = {};
+    int width = 0;
+
+    [[nodiscard]] Box bounds(int alpha_tolerance) const {
+        const auto solid = [&](std::uint8_t value) { return value > alpha_tolerance; };
+        Box box;
+        for (std::size_t y = 0; y * width < alpha.size(); ++y) {
+            const auto row = alpha.begin() + static_cast<std::ptrdiff_t>(y * width);
+            const auto first = std::find_if(row, row + width, solid);
+            const auto last = std::find_if(std::reverse_iterator(row + width),
+                                           std::reverse_iterator(first), solid);
+            box = box.joined({double(first - row), double(y), double(last.base() - row), y + 1.0});
+        }
+        return box.empty() ? Box{} : box;
+    }
+
+    /// `area` is the whole picture in the image's pixels, and `size` in units.
+    static Mask take(const Image& image, const Box& area, Vec2 size) {
+        Mask mask{.width = static_cast<int>(std::ceil(size.x))};
+        mask.alpha.resize(static_cast<std::size_t>(mask.width * std::ceil(size.y)));
+        const Vec2 density = area.size() / size;
+        // The nearest pixel of the image; a cropped one is clear along its edges.
+        const auto source = [&](int unit, int axis, int pixels) {
+            const double pixel = std::floor(area.corner()[axis] + (unit + 0.5) * density[axis]);
+            return std::size_t(std::clamp(pixel, 0.0, pixels - 1.0));
+        };
+        std::vector<std::size_t> columns(mask.width);
+        for (int x = 0; x < mask.width; ++x) columns[x] = source(x, 0, image.width) * 4 + 3;
+        for (std::size_t y = 0; y * mask.width < mask.alpha.size(); ++y) {
+            const std::uint8_t* row =
+                &image.rgba[source(int(y), 1, image.height) * image.width * 4];
+            for (int x = 0; x < mask.width; ++x) mask.alpha[y * mask.width + x] = row[columns[x]];
+        }
+        return mask;
+    }
+};
+
+/// In pixels, of a picture that may be stored cropped or coarser.
+Vec2 whole_size(int width, int height, const std::optional<host::Placement>& placement) {
+    return placement ? Vec2(placement->width, placement->height) : Vec2(width, height);
+}
+
+/// A frame's premultiplied pixels and what is known of them, before they go into a texture.
+struct Frame {
+    Image image;
+    /// Without its texture.
+    Region region;
+    // Of the first frame only.
+    Vec2 size = {};
+    /// Empty when it covers all of its size.
+    Mask mask = {};
+    /// From the top left corner.
+    Box bounds = {};
+
+    /// Touches nothing but its arguments, so that any thread can do it.
+    static Frame study(Image image, double density, bool first) {
+        const auto& placement = image.placement;
+        Frame frame{
+            .region = placement
+                          ? Region::survey_placed(image, *placement)
+                          : Region::survey(image, Box::sized({0, 0}, {image.width, image.height}))};
+        if (first) {
+            frame.size = whole_size(image.width, image.height, placement) / density;
+            frame.bounds = Box::sized({0, 0}, frame.size);
+            if (!frame.region.opaque) {
+                frame.mask = Mask::take(image, frame.region.area, frame.size);
+                frame.bounds = frame.mask.bounds(0);
+            }
+        }
+        frame.image = std::move(image);
+        return frame;
+    }
+};
+
+std::optional<Frame> decode_frame(const std::string& bytes, double density, bool first) {
+    std::optional<Image> image = host::decode_png(bytes);
+    if (!image) return std::nullopt;
+    premultiply(*image);
+    image->placement = host::png_placement(bytes);
+    return Frame::study(std::move(*image), density, first);
+}
+
+template <class T>
+T take_or_nothing(std::future<T>& result) {
+    try {
+        return result.get();
+    } catch (const std::exception&) {
+        return T();
+    }
+}
+
+}  // namespace
+
+/// What a sprite's files become on other threads; shared by the sprites loaded from the same file.
+/// Only the game's thread touches it, and the jobs give their results through futures: a texture,
+/// and what goes with it, is never made or let go on another thread.
+struct Decoding {
+    Decoding(std::string path, const std::function<void(const std::string&)>* on_failure,
+             bool skeletal = false)
+        : path(std::move(path)), on_failure(on_failure), skeletal(skeletal) {}
+
+    std::string path;
+    const std::function<void(const std::string&)>* on_failure;
+    /// Whether it is a skeleton, whose size is only known once it has been read.
+    bool skeletal = false;
+    std::vector<std::future<std::optional<Frame>>> pictures = {};
+    std::future<std::shared_ptr<const Skeleton>> skeleton_job = {};
+
+    // What they came to, once waited for.
+    bool finished = false;
+    std::vector<Region> frames = {};
+    std::shared_ptr<const Skeleton> skeleton = {};
+    Mask mask = {};
+    Box bounds = {};
+
+    void finish() {
+        if (std::exchange(finished, true)) return;
+        bool failed = false;
+        if (skeleton_job.valid()) {
+            skeleton = take_or_nothing(skeleton_job);
+            failed = !skeleton;
+            if (skeleton) bounds = skeleton->setup_bounds();
+        }
+        for (auto& picture : pictures) {
+            std::optional<Frame> frame = take_or_nothing(picture);
+            if (!frame || failed) {
+                failed = true;
+                continue;
+            }
+            if (frames.empty()) {
+                mask = std::move(frame->mask);
+                bounds = frame->bounds;
+            }
+            frame->region.texture = std::make_shared<Texture>(std::move(frame->image));
+            frames.push_back(std::move(frame->region));
+        }
+        pictures.clear();
+        if (failed) {
+            frames.clear();
+            mask = {};
+            if (*on_failure) (*on_failure)(path);
+        }
+    }
+};
 
 struct SpriteData {
     std::string name;
@@ -13,63 +165,53 @@ struct SpriteData {
     std::vector<Region> frames = {};
     /// Shared with the other sprites loaded from the same file.
     std::shared_ptr<const Skeleton> skeleton = {};
-    /// The first frame's alpha, a byte to a unit; empty when it covers all of `bounds`.
-    std::vector<std::uint8_t> mask = {};
-    int mask_width = 0;
+    /// The first frame's; empty when it covers all of `bounds`.
+    Mask mask = {};
     /// From the top left corner.
     Box bounds = {};
+    /// Until its files have been decoded; shared with the copies made meanwhile.
+    std::shared_ptr<Decoding> decoding = {};
+    /// The origin is in the middle, wherever that turns out to be.
+    bool centred = true;
 
-    [[nodiscard]] Box mask_bounds(int alpha_tolerance) const {
-        const auto solid = [&](std::uint8_t alpha) { return alpha > alpha_tolerance; };
-        Box box;
-        for (std::size_t y = 0; y * mask_width < mask.size(); ++y) {
-            const auto row = mask.begin() + static_cast<std::ptrdiff_t>(y * mask_width);
-            const auto first = std::find_if(row, row + mask_width, solid);
-            const auto last = std::find_if(std::reverse_iterator(row + mask_width),
-                                           std::reverse_iterator(first), solid);
-            box = box.joined({double(first - row), double(y), double(last.base() - row), y + 1.0});
-        }
-        return box.empty() ? Box{} : box;
-    }
+    [[nodiscard]] bool sized_later() const { return decoding && decoding->skeletal; }
 
-    void add_frame(Image image, double density) {
-        const auto& placement = image.placement;
-        Region region =
-            placement ? Region::survey_placed(image, *placement)
-                      : Region::survey(image, Box::sized({0, 0}, {image.width, image.height}));
+    void add_frame(Frame frame) {
         if (frames.empty()) {
-            size = (placement ? Vec2(placement->width, placement->height) : region.area.size()) /
-                   density;
-            bounds = Box::sized({0, 0}, size);
-            if (!region.opaque) take_mask(image, region.area);
+            size = frame.size;
+            mask = std::move(frame.mask);
+            bounds = frame.bounds;
         }
-        region.texture = std::make_shared<Texture>(std::move(image));
-        frames.push_back(std::move(region));
+        frame.region.texture = std::make_shared<Texture>(std::move(frame.image));
+        frames.push_back(std::move(frame.region));
     }
 
-    /// `area` is the whole picture in the image's pixels.
-    void take_mask(const Image& image, const Box& area) {
-        mask_width = static_cast<int>(std::ceil(size.x));
-        mask.resize(static_cast<std::size_t>(mask_width * std::ceil(size.y)));
-        const Vec2 density = area.size() / size;
-        // The nearest pixel of the image; a cropped one is clear along its edges.
-        const auto source = [&](int unit, int axis, int pixels) {
-            const double pixel = std::floor(area.corner()[axis] + (unit + 0.5) * density[axis]);
-            return std::size_t(std::clamp(pixel, 0.0, pixels - 1.0));
-        };
-        std::vector<std::size_t> columns(mask_width);
-        for (int x = 0; x < mask_width; ++x) columns[x] = source(x, 0, image.width) * 4 + 3;
-        for (std::size_t y = 0; y * mask_width < mask.size(); ++y) {
-            const std::uint8_t* row =
-                &image.rgba[source(int(y), 1, image.height) * image.width * 4];
-            for (int x = 0; x < mask_width; ++x) mask[y * mask_width + x] = row[columns[x]];
+    /// Waits for the files, if they are still being decoded.
+    void settle() {
+        if (!decoding) return;
+        const std::shared_ptr<Decoding> done = std::exchange(decoding, {});
+        done->finish();
+        frames = done->frames;
+        skeleton = done->skeleton;
+        mask = done->mask;
+        if (skeleton) {
+            bounds = done->bounds;
+            size = bounds.size();
+        } else if (!frames.empty()) {
+            bounds = done->bounds;
         }
-        bounds = mask_bounds(0);
+        if (centred) origin = size / 2.0;
     }
 
     /// Maps the unit square to the picture's units about its origin.
     [[nodiscard]] Transform place() const { return Transform::of(-origin, size); }
 };
+
+SpriteData* Sprite::ready() const {
+    SpriteData* data = handle_.get();
+    if (data) data->settle();
+    return data;
+}
 
 Sprite::operator bool() const {
     return handle_.get() != nullptr;
@@ -80,23 +222,33 @@ std::string Sprite::name() const {
 }
 
 Vec2 Sprite::size() const {
-    return *this ? handle_.get()->size : Vec2();
+    // A picture's size is in its header; a skeleton's is known once it has been read.
+    const SpriteData* data = handle_.get();
+    if (data && data->sized_later()) data = ready();
+    return data ? data->size : Vec2();
 }
 
 Vec2 Sprite::origin() const {
-    return *this ? handle_.get()->origin : Vec2();
+    const SpriteData* data = handle_.get();
+    if (data && data->centred && data->sized_later()) data = ready();
+    return data ? data->origin : Vec2();
 }
 
 void Sprite::set_origin(Vec2 origin) const {
-    if (*this) handle_.get()->origin = origin;
+    if (SpriteData* data = handle_.get()) {
+        data->origin = origin;
+        data->centred = false;
+    }
 }
 
 int Sprite::frames() const {
-    return *this ? static_cast<int>(handle_.get()->frames.size()) : 0;
+    const SpriteData* data = ready();
+    return data ? static_cast<int>(data->frames.size()) : 0;
 }
 
 const Skeleton* Sprite::skeleton() const {
-    return *this ? handle_.get()->skeleton.get() : nullptr;
+    const SpriteData* data = ready();
+    return data ? data->skeleton.get() : nullptr;
 }
 
 std::shared_ptr<Texture> Sprite::texture() const {
@@ -104,21 +256,21 @@ std::shared_ptr<Texture> Sprite::texture() const {
 }
 
 Box Sprite::bounds(int alpha_tolerance) const {
-    const SpriteData* data = handle_.get();
+    const SpriteData* data = ready();
     if (!data) return {};
     if (data->skeleton) return data->bounds;
-    const bool known = alpha_tolerance == 0 || data->mask.empty();
-    return (known ? data->bounds : data->mask_bounds(alpha_tolerance)).moved(-data->origin);
+    const bool known = alpha_tolerance == 0 || data->mask.alpha.empty();
+    return (known ? data->bounds : data->mask.bounds(alpha_tolerance)).moved(-data->origin);
 }
 
 bool Sprite::covers(Vec2 offset, int alpha_tolerance) const {
-    const SpriteData* data = handle_.get();
+    const SpriteData* data = ready();
     if (!data || !bounds().contains(offset)) return false;
-    if (data->mask.empty()) return true;
+    const Mask& mask = data->mask;
+    if (mask.alpha.empty()) return true;
     const Vec2 point = glm::max(offset + data->origin, 0.0);
-    const std::size_t index = std::size_t(point.y) * data->mask_width + std::size_t(point.x);
-    return point.x < data->mask_width && index < data->mask.size() &&
-           data->mask[index] > alpha_tolerance;
+    const std::size_t index = std::size_t(point.y) * mask.width + std::size_t(point.x);
+    return point.x < mask.width && index < mask.alpha.size() && mask.alpha[index] > alpha_tolerance;
 }
 
 void Sprite::draw(Canvas& canvas, const Look& look, double frame) const {
@@ -154,7 +306,9 @@ OwnedSprite::~OwnedSprite() {
     handle_.remove();
 }
 
-Sprites::Sprites(host::Path assets) : assets_(std::move(assets)) {}
+Sprites::Sprites(host::Path assets)
+    : assets_(std::move(assets)),
+      workers_(std::make_unique<Workers>(Workers::spare_threads(most_workers))) {}
 Sprites::~Sprites() = default;
 
 OwnedSprite Sprites::load(const std::string& path) {
@@ -172,30 +326,53 @@ OwnedSprite Sprites::load(const std::string& path) {
 }
 
 OwnedSprite Sprites::load_file(const std::string& path) {
-    if (!path.ends_with(".json")) {
-        std::optional<Image> image = load_image(assets_ / path);
-        return image ? from_image(path, std::move(*image), baked_density) : OwnedSprite();
-    }
-    SpriteData data{.name = path, .skeleton = Skeleton::load(assets_ / path)};
-    if (!data.skeleton) return {};
-    data.bounds = data.skeleton->setup_bounds();
-    data.size = data.bounds.size();
-    return add(std::move(data));
+    if (!path.ends_with(".json")) return decode_later(path, {path});
+    const host::Path file = assets_ / path;
+    // A missing file is found here, at once; in a browser it may first have to arrive.
+    host::await_file(file);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) return {};
+    auto decoding = std::make_shared<Decoding>(path, &on_failure, true);
+    decoding->skeleton_job = workers_->start<std::shared_ptr<const Skeleton>>(
+        [file] { return std::shared_ptr<const Skeleton>(Skeleton::load(file)); });
+    return add({.name = path, .decoding = std::move(decoding)});
 }
 
 OwnedSprite Sprites::load_frames(const std::string& stem, int count) {
-    SpriteData data{.name = stem};
+    std::vector<std::string> files;
     for (int frame = 0; frame < count; ++frame) {
-        auto image = load_image(assets_ / (stem + "_" + std::to_string(frame) + ".png"));
-        if (!image) return {};
-        data.add_frame(std::move(*image), baked_density);
+        files.push_back(stem + "_" + std::to_string(frame) + ".png");
     }
+    return decode_later(stem, files);
+}
+
+OwnedSprite Sprites::decode_later(std::string name, const std::vector<std::string>& files) {
+    if (files.empty()) return add({.name = std::move(name)});
+    // The files are read here, where a missing one is found at once, and decoded elsewhere.
+    auto decoding = std::make_shared<Decoding>(files[0], &on_failure);
+    SpriteData data{.name = std::move(name)};
+    for (const std::string& file : files) {
+        std::optional<std::string> bytes = host::read_file(assets_ / file);
+        const std::optional<host::ImageSize> header = bytes ? host::png_size(*bytes) : std::nullopt;
+        if (!header) return {};
+        const bool first = decoding->pictures.empty();
+        if (first) {
+            data.size = whole_size(header->width, header->height, host::png_placement(*bytes)) /
+                        baked_density;
+            data.bounds = Box::sized({0, 0}, data.size);
+        }
+        decoding->pictures.push_back(
+            workers_->start<std::optional<Frame>>([bytes = std::move(*bytes), first] {
+                return decode_frame(bytes, baked_density, first);
+            }));
+    }
+    data.decoding = std::move(decoding);
     return add(std::move(data));
 }
 
 OwnedSprite Sprites::from_image(std::string name, Image image, double density) {
     SpriteData data{.name = std::move(name)};
-    data.add_frame(std::move(image), density);
+    data.add_frame(Frame::study(std::move(image), density, true));
     return add(std::move(data));
 }
 
@@ -211,6 +388,7 @@ OwnedSprite Sprites::rectangle(std::string name, Vec2 size) {
 
 OwnedSprite Sprites::add(SpriteData data) {
     data.origin = data.size / 2.0;
+    data.centred = true;
     return OwnedSprite(pool_.add(std::make_unique<SpriteData>(std::move(data))));
 }
 

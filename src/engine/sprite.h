@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 namespace engine {
 
 class Skeleton;
+class Workers;
 struct SpriteData;
 
 /// Pictures are baked at this many pixels to a room unit.
@@ -72,6 +74,9 @@ private:
     friend class OwnedSprite;
     friend class Sprites;
     explicit Sprite(Handle<SpriteData> handle) : handle_(handle) {}
+    /// Null when empty or dead; otherwise with its pixels, waiting for them if they are still being
+    /// decoded.
+    [[nodiscard]] SpriteData* ready() const;
 
     Handle<SpriteData> handle_;
 };
@@ -90,13 +95,19 @@ private:
 };
 
 /// Makes sprites. Whatever cannot be loaded comes back empty.
+///
+/// Files are decoded on other threads where there are any: a sprite has its size at once, and the
+/// first thing that needs its pixels, its bounds or its skeleton waits for them. The results are
+/// the same as when they are decoded on the spot.
 class Sprites {
 public:
     explicit Sprites(host::Path assets);
     ~Sprites();
 
     /// A ".png" picture or a ".json" skeleton under the asset folder, which does not change while
-    /// the game runs: a file from which a living sprite was loaded is not read again.
+    /// the game runs: a file from which a living sprite was loaded is not read again. A missing
+    /// file or a picture with a bad header comes back empty at once; one that turns out to be
+    /// damaged when it is decoded goes to `on_failure` then, and draws nothing.
     OwnedSprite load(const std::string& path);
     /// The pictures `stem` + "_0.png", "_1.png" and so on as the frames of one sprite.
     OwnedSprite load_frames(const std::string& stem, int count);
@@ -109,14 +120,21 @@ public:
 
     [[nodiscard]] std::size_t count() const { return pool_.size(); }
 
+    /// Given the asset path of a file that could not be decoded, once.
+    std::function<void(const std::string& path)> on_failure;
+
 private:
     OwnedSprite add(SpriteData data);
     OwnedSprite load_file(const std::string& path);
+    /// The pictures in those files as the frames of one sprite.
+    OwnedSprite decode_later(std::string name, const std::vector<std::string>& files);
 
     host::Path assets_;
     Pool<SpriteData> pool_;
     /// The last sprite loaded from each file, which may have gone since.
     std::map<std::string, Sprite> loaded_;
+    /// Last, so that it is the first to go: no decoding outlives the rest.
+    std::unique_ptr<Workers> workers_;
 };
 
 /// The premultiplied pixels of a PNG file.

@@ -19,6 +19,10 @@ Game::Game(engine::Runtime& runtime, services::Services& services, Wiring wiring
       intro_outro("intro_outro.json", story_defaults()),
       date_install("install_date.json", install_defaults(runtime.host.device->now())) {
     current = this;
+    // A picture whose file turns out to be damaged only when it is decoded.
+    runtime.sprites.on_failure = [&runtime](const std::string& path) {
+        runtime.notices.message_box("sprite load error: " + path);
+    };
 }
 
 Game::~Game() {

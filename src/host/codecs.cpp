@@ -100,6 +100,22 @@ std::optional<Placement> png_placement(std::string_view bytes) {
     return std::nullopt;
 }
 
+std::optional<ImageSize> png_size(std::string_view bytes) {
+    // The first chunk must be the header, of 13 bytes: width, height, depth, colour type...
+    constexpr std::size_t header_end = 8 + 8 + 13 + 4;
+    if (!bytes.starts_with(png_signature) || bytes.size() < header_end ||
+        big_endian(bytes.substr(8)) != 13 || bytes.substr(12, 4) != "IHDR" ||
+        crc32(bytes.substr(12, 4 + 13)) != big_endian(bytes.substr(29))) {
+        return std::nullopt;
+    }
+    const std::uint32_t width = big_endian(bytes.substr(16));
+    const std::uint32_t height = big_endian(bytes.substr(20));
+    if (width == 0 || height == 0 || width > max_image_side || height > max_image_side) {
+        return std::nullopt;
+    }
+    return ImageSize{static_cast<int>(width), static_cast<int>(height)};
+}
+
 bool ogg_pages_intact(std::string_view bytes) {
     constexpr std::size_t header = 27;
     constexpr std::uint8_t last_page = 4;

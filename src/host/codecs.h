@@ -30,11 +30,19 @@ struct Image {
     std::optional<Placement> placement = {};
 };
 
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+
 /// No picture is decoded that is wider or taller than this.
 inline constexpr int max_image_side = 4096;
 
 /// The picture with straight alpha; nothing for a truncated, malformed or oversized file.
 std::optional<Image> decode_png(std::string_view bytes);
+/// The size that a PNG file's header gives, without looking further; nothing when the header is
+/// not whole or gives a size that `decode_png` refuses.
+std::optional<ImageSize> png_size(std::string_view bytes);
 /// Whether the bytes begin with a PNG signature and whole chunks, each with its right checksum, up
 /// to the closing one. Every backend shares it, for a decoder that looks at no checksum itself.
 bool png_chunks_intact(std::string_view bytes);

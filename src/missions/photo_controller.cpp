@@ -38,6 +38,7 @@ Sprite load(const std::string& file, const std::string& cache_name) {
 
 void photo_controller::on_create() {
     show_scene();
+    flash_ = runtime().sprites.load(photo_folder + std::string("vsp.png"));
     camera_ = world().create<photo_camera>(camera_place, depth - 1, *this);
     create_viewfinder();
     snd_foto = snd_lfplay("ph_lets_take_foto_iss_" + to_text(game().cur_stage + 1));
@@ -47,7 +48,10 @@ void photo_controller::on_create() {
 
 void photo_controller::show_scene() {
     if (game().cur_stage != crew_stage) {
-        return set_background(photo_path(cur_photo), "spr_photo_bg" + to_text(cur_photo));
+        set_background(photo_path(cur_photo), "spr_photo_bg" + to_text(cur_photo));
+        next_view_ = cur_photo < photo_count ? runtime().sprites.load(photo_path(cur_photo + 1))
+                                             : OwnedSprite();
+        return;
     }
     for (bg& scene : world().all<bg>()) {
         if (cur_photo > 1) return scene.set_animation("idle_" + to_text(cur_photo - 1));
@@ -115,6 +119,11 @@ void photo_camera::press() {
     controller_.timer[photo_controller::hint].stop();
     controller_.busy = true;
     visible = false;
+    // The photo that the flash leads to comes a few frames later.
+    if (!controller_.frame_) {
+        controller_.frame_ = runtime().sprites.load(photo_folder + std::string("white_bg.png"));
+        controller_.glare_ = runtime().sprites.load(photo_folder + std::string("blik.png"));
+    }
     instance_create<photo_interface>(room_centre, controller_)
         .set_sprite(load("vsp.png", "spr_vsp"));
     for (photo_interface& layer : world().all<photo_interface>()) layer.vspishka = true;

@@ -39,6 +39,14 @@ private:
 
     Ref<photo_camera> camera_;
     bool left_ = false;
+    /// The next view's picture, loaded while this one is played so that it has been decoded by the
+    /// time it is shown.
+    OwnedSprite next_view_;
+
+    friend class photo_camera;
+    /// The flash and the photo's frame and glare, loaded before they are wanted for the same
+    /// reason: the flash as the room starts, the others as the button is pressed.
+    OwnedSprite flash_, frame_, glare_;
 };
 
 /// The camera button.

@@ -4,6 +4,9 @@ namespace orbit {
 namespace {
 
 using engine::Blend;
+using testing::AnyOf;
+using testing::Each;
+using testing::EndsWith;
 
 constexpr std::uint32_t red = 0xFF0000FF, green = 0x00FF00FF, blue = 0x0000FFFF, dark = 0x000000FF;
 
@@ -173,20 +176,95 @@ TEST_F(Drawing, APictureStoredCroppedAndCoarserKeepsItsSizePlaceAndMask) {
     EXPECT_EQ(runtime->sprites.load(file("senseless.png", senseless)).size(), Vec2(4, 4));
 }
 
-TEST_F(Drawing, ABadPictureFailsToLoad) {
+TEST_F(Drawing, ABadPictureFailsToLoadAtOnceOrWhenItsPixelsAreWanted) {
+    std::vector<std::string> failures;
+    runtime->sprites.on_failure = [&](const std::string& path) { failures.push_back(path); };
+    // A missing file or a bad header is found at once, damage further on once it is decoded.
+    const auto loads = [&](OwnedSprite sprite) {
+        if (!sprite) return false;
+        const std::size_t before = failures.size();
+        const bool drawn = sprite.texture() != nullptr;
+        EXPECT_EQ(drawn, failures.size() == before) << sprite.name();
+        return drawn;
+    };
     const std::string good =
         host::encode_png(make_image(16, 16, [](int x, int y) { return x * y * 0x01030507U; }));
-    ASSERT_TRUE(runtime->sprites.load(file("good.png", good)));
-    EXPECT_FALSE(runtime->sprites.load("no/such.png"));
-    EXPECT_FALSE(runtime->sprites.load("builtin"));
-    EXPECT_FALSE(runtime->sprites.load_frames("builtin/hand", 3));
-    EXPECT_FALSE(picture(host::max_image_side + 1, 1, [](int, int) { return red; }));
+    ASSERT_TRUE(loads(runtime->sprites.load(file("good.png", good))));
+    EXPECT_FALSE(loads(runtime->sprites.load("no/such.png")));
+    EXPECT_FALSE(loads(runtime->sprites.load("builtin")));
+    EXPECT_FALSE(loads(runtime->sprites.load_frames("builtin/hand", 3)));
+    EXPECT_FALSE(loads(picture(host::max_image_side + 1, 1, [](int, int) { return red; })));
     for (std::size_t length = 0; length < good.size(); length += 7) {
-        EXPECT_FALSE(runtime->sprites.load(file("cut.png", good.substr(0, length)))) << length;
+        EXPECT_FALSE(loads(runtime->sprites.load(file("cut.png", good.substr(0, length)))))
+            << length;
         std::string flipped = good;
         flipped[length] ^= 0x55;
-        EXPECT_FALSE(runtime->sprites.load(file("flipped.png", flipped))) << length;
+        EXPECT_FALSE(loads(runtime->sprites.load(file("flipped.png", flipped)))) << length;
     }
+    EXPECT_THAT(failures, Each(AnyOf(EndsWith("cut.png"), EndsWith("flipped.png"))));
+
+    // One that failed late draws nothing, and is reported once, whichever copy wanted it.
+    const OwnedSprite damaged = runtime->sprites.load(file("damaged.png", good.substr(0, 100)));
+    const OwnedSprite copy = runtime->sprites.load(file("damaged.png", good.substr(0, 100)));
+    failures.clear();
+    ASSERT_TRUE(damaged && copy);
+    damaged.draw_at(canvas, {32, 32});
+    copy.draw_at(canvas, {32, 32});
+    EXPECT_EQ(at(32, 32), 0U);
+    EXPECT_THAT(failures, ElementsAre(EndsWith("damaged.png")));
+}
+
+TEST_F(Drawing, PicturesDecodedElsewhereMatchThoseDecodedOnTheSpotPixelForPixel) {
+    // Large enough to be decoded while the next ones are loaded, and with soft edges.
+    const auto pixel = [](int x, int y) {
+        const int alpha = std::clamp(255 - std::abs(x - 150) - std::abs(y - 90), 0, 255);
+        return std::uint32_t(x * 7 % 256) << 24 | std::uint32_t(y * 3 % 256) << 16 | 0x4000U |
+               std::uint32_t(alpha);
+    };
+    std::vector<std::string> paths;
+    for (int i = 0; i < 6; ++i) {
+        paths.push_back(file("soft" + std::to_string(i) + ".png",
+                             host::encode_png(make_image(300 + i, 180, pixel))));
+    }
+    std::vector<OwnedSprite> later;
+    for (const std::string& path : paths) later.push_back(runtime->sprites.load(path));
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        SCOPED_TRACE(i);
+        const OwnedSprite now = runtime->sprites.from_image("now", *engine::load_image(paths[i]),
+                                                            engine::baked_density);
+        EXPECT_EQ(later[i].size(), now.size());
+        for (const int tolerance : {0, 100, 200}) {
+            const Box a = later[i].bounds(tolerance), b = now.bounds(tolerance);
+            EXPECT_EQ(std::tie(a.left, a.top, a.right, a.bottom),
+                      std::tie(b.left, b.top, b.right, b.bottom));
+        }
+        for (int x = -80; x < 80; x += 3) {
+            for (int y = -50; y < 50; y += 3) {
+                ASSERT_EQ(later[i].covers({x, y}, 120), now.covers({x, y}, 120)) << x << " " << y;
+            }
+        }
+        Canvas first({0, 0, 160, 100}), second({0, 0, 160, 100});
+        later[i].draw_at(first, {80, 50});
+        now.draw_at(second, {80, 50});
+        EXPECT_EQ(runtime->graphics.render(first).rgba, runtime->graphics.render(second).rgba);
+    }
+}
+
+TEST_F(Drawing, SpritesLetGoWhileTheyAreDecodedLeaveTheOthersWhole) {
+    const std::string path = file(
+        "big.png",
+        host::encode_png(make_image(1000, 800, [](int x, int) { return x < 500 ? red : green; })));
+    for (int i = 0; i < 20; ++i) {
+        OwnedSprite gone = runtime->sprites.load(path);
+        const OwnedSprite also = runtime->sprites.load(path);
+    }
+    const OwnedSprite kept = runtime->sprites.load(path);
+    for (int i = 0; i < 20; ++i) OwnedSprite gone = runtime->sprites.load(path);
+    kept.draw(canvas, {.position = {32, 32}, .scale = Vec2(0.1)});
+    EXPECT_THAT(at(20, 32), LooksLike(red));
+    EXPECT_THAT(at(44, 32), LooksLike(green));
+    // And the runtime goes with pictures still being decoded.
+    for (int i = 0; i < 20; ++i) OwnedSprite gone = runtime->sprites.load(path);
 }
 
 // The browser's decoder looks at no checksum and shows a damaged file as whatever it makes of it,

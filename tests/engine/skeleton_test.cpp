@@ -15,6 +15,14 @@ struct Skeleton : Rig {
              host::encode_png(make_image(64, 16, [](int x, int) { return x < 32 ? red : blue; })));
     }
     OwnedSprite load() { return runtime->sprites.load(file("figure.json", source.dump())); }
+    /// Whether the file gives a skeleton, which is only known once it has been read.
+    bool loads(const OwnedSprite& sprite) {
+        failures = 0;
+        runtime->sprites.on_failure = [this](const std::string&) { ++failures; };
+        const bool read = sprite.skeleton() != nullptr;
+        EXPECT_EQ(failures, sprite && !read ? 1 : 0);
+        return read;
+    }
     void animate(const char* motion) { source["animations"][0].update(json::parse(motion)); }
     Box box_at(double frame) { return load().skeleton()->bounds(costume, frame, {}); }
     std::uint32_t at(int x, int y, double frame = 0) {
@@ -33,6 +41,7 @@ struct Skeleton : Rig {
                   {"bone": 2, "region": 1, "place": [10, 0, 0, 10, 0, 0]}],
         "animations": [{"name": "wave", "length": 8}, {"name": "rest", "length": 3}]})");
     engine::Costume costume;
+    int failures = 0;
 };
 
 // The figures are those of the bake's own player, by which the cartoons are previewed.
@@ -152,9 +161,20 @@ TEST_F(Skeleton, AnimationsLoopAndReportEachEndEvenOneThatIsMissing) {
     EXPECT_THAT(log, ElementsAre(StartsWith("unknown animation: dance")));
 }
 
+TEST_F(Skeleton, ACopyMadeBeforeTheFileIsReadIsCentredWhereverTheFirstWasPut) {
+    const std::string path = file("figure.json", source.dump());
+    const OwnedSprite first = runtime->sprites.load(path);
+    first.set_origin({1, 2});
+    const OwnedSprite second = runtime->sprites.load(path);
+    ASSERT_NE(second.size(), Vec2());
+    EXPECT_EQ(second.origin(), second.size() / 2.0);
+    EXPECT_EQ(first.origin(), Vec2(1, 2));
+    EXPECT_EQ(second.skeleton(), first.skeleton());
+}
+
 TEST_F(Skeleton, ABadFileFailsToLoad) {
     animate(R"({"tracks": [{"bone": 1, "channel": "x", "keys": [[0, 0, 0], [4, 1, 0]]}]})");
-    ASSERT_TRUE(load());
+    ASSERT_TRUE(loads(load()));
     const json good = source;
     const std::pair<const char*, json> faults[] = {
         {"/atlas", "missing.png"},
@@ -178,11 +198,11 @@ TEST_F(Skeleton, ABadFileFailsToLoad) {
     for (const auto& [place, value] : faults) {
         source = good;
         source[json::json_pointer(place)] = value;
-        EXPECT_FALSE(load()) << place << " = " << value;
+        EXPECT_FALSE(loads(load())) << place << " = " << value;
     }
     for (const std::string& text :
          {good.dump().substr(0, 200), std::string(), std::string(100'000, '[')}) {
-        EXPECT_FALSE(runtime->sprites.load(file("bad.json", text)));
+        EXPECT_FALSE(loads(runtime->sprites.load(file("bad.json", text))));
     }
 }
 
