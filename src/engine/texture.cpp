@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -58,6 +59,30 @@ void add_patch(std::vector<Box>& patches, const Box& run) {
     patches.push_back(run);
 }
 
+/// Half the size: each pixel the mean of the two by two below it, as premultiplied alpha wants.
+Image halved(const Image& image) {
+    Image half{std::max(1, image.width / 2), std::max(1, image.height / 2), {}};
+    half.rgba.resize(std::size_t(half.width) * half.height * 4);
+    const auto source = [&](int x, int y) {
+        return &image.rgba[(std::size_t(std::min(y, image.height - 1)) * image.width +
+                            std::size_t(std::min(x, image.width - 1))) *
+                           4];
+    };
+    std::uint8_t* out = half.rgba.data();
+    for (int y = 0; y < half.height; ++y) {
+        for (int x = 0; x < half.width; ++x) {
+            const std::uint8_t* a = source(2 * x, 2 * y);
+            const std::uint8_t* b = source(2 * x + 1, 2 * y);
+            const std::uint8_t* c = source(2 * x, 2 * y + 1);
+            const std::uint8_t* d = source(2 * x + 1, 2 * y + 1);
+            for (int channel = 0; channel < 4; ++channel, ++out) {
+                *out = std::uint8_t((a[channel] + b[channel] + c[channel] + d[channel] + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
 }  // namespace
 
 void premultiply(Image& image) {
@@ -108,12 +133,23 @@ void Texture::bind(bool mipmapped) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, smallest_mipmap);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width(), height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      image_.rgba.empty() ? nullptr : image_.rgba.data());
-        image_.rgba = std::vector<std::uint8_t>();
     }
     if (mipmapped && !has_mipmaps_) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // From the pixels while they are at hand, which costs a fraction of what the graphics
+        // processor's own way does on a software renderer.
+        if (image_.rgba.empty()) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+        } else {
+            Image smaller = halved(image_);
+            for (int level = 1; level <= smallest_mipmap; ++level, smaller = halved(smaller)) {
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, smaller.width, smaller.height, 0,
+                             GL_RGBA, GL_UNSIGNED_BYTE, smaller.rgba.data());
+                if (smaller.width == 1 && smaller.height == 1) break;
+            }
+        }
         has_mipmaps_ = true;
     }
+    if (fresh) image_.rgba = std::vector<std::uint8_t>();
 }
 
 void Texture::bind_as_target() {
