@@ -1,5 +1,7 @@
 #include "scenes/parad_controller.h"
 
+#include <array>
+
 #include "frame/analytics.h"
 #include "frame/helpers.h"
 #include "frame/sound.h"
@@ -42,6 +44,16 @@ Place place() {
     return Place::level("_parade");
 }
 
+constexpr std::array balloon_looks = {"peniatta_pink", "peniatta_star", "peniatta_sun"};
+
+std::string balloon_file(const std::string& look) {
+    return "minigames/parad/" + look + ".json";
+}
+
+std::string vehicle_file(const std::string& name) {
+    return "garage/" + name + ".json";
+}
+
 }  // namespace
 
 std::vector<std::string> transport_sequence() {
@@ -69,6 +81,16 @@ void parad_controller::on_create() {
     timer[next_vehicle].start(first_vehicle_delay);
     timer[hint].start(hint_delay());
     place().send("enter");
+    for (const std::string look : balloon_looks) {
+        balloons_.push_back(runtime().sprites.load(balloon_file(look)));
+    }
+    read_ahead();
+}
+
+void parad_controller::read_ahead() {
+    const std::vector<std::string> names = transport_sequence();
+    next_vehicle_ =
+        cnt < std::ssize(names) ? runtime().sprites.load(vehicle_file(names[cnt])) : OwnedSprite();
 }
 
 void parad_controller::on_timer(int number) {
@@ -82,7 +104,7 @@ void parad_controller::send_in_vehicle() {
     const std::string& name = names[cnt];
     auto& vehicle = instance_create<transport>({entry_x, middle_line});
     vehicle.is_rocket = is_rocket_name(name);
-    vehicle.set_sprite(loadSprite("garage/" + name + ".json", "spr_" + name));
+    vehicle.set_sprite(loadSprite(vehicle_file(name), "spr_" + name));
     vehicle.set_scale(vehicle.is_rocket ? rocket_scale : road_vehicle_scale);
     vehicle.set_animation("parad_space");
 
@@ -92,6 +114,7 @@ void parad_controller::send_in_vehicle() {
     }
     ts_idd_arr.emplace_back(vehicle);
     if (++cnt < std::ssize(names)) timer[next_vehicle].start(vehicle_interval);
+    read_ahead();
 }
 
 void parad_controller::give_hint() {
@@ -120,8 +143,9 @@ void parad_controller::back_key() {
 
 void ballon::on_create() {
     depth = balloon_depth;
-    const std::string look = chance().choose({"peniatta_pink", "peniatta_star", "peniatta_sun"});
-    set_sprite(loadSprite("minigames/parad/" + look + ".json", "spr_peniata_" + look));
+    const std::string look =
+        chance().choose({balloon_looks[0], balloon_looks[1], balloon_looks[2]});
+    set_sprite(loadSprite(balloon_file(look), "spr_peniata_" + look));
     set_animation("idle");
     set_scale(balloon_scale);
     mask = builtin_mask("spr_gear", {200, 200});

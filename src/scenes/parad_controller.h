@@ -53,8 +53,13 @@ public:
 
 private:
     void send_in_vehicle();
+    /// Starts reading the next vehicle, so that it has been decoded by the time it drives in.
+    void read_ahead();
     void give_hint();
     void finish();
+
+    OwnedSprite next_vehicle_;
+    std::vector<OwnedSprite> balloons_;
 };
 
 /// A pinata that bobs along with the vehicles until it is tapped.
