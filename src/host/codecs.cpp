@@ -61,43 +61,56 @@ std::uint32_t big_endian(std::string_view bytes) {
 
 }  // namespace
 
-bool png_chunks_intact(std::string_view bytes) {
+namespace {
+
+/// Gives `visit` each chunk's type and data, and the checksum that it carries, until it returns
+/// false. False when the chunks run out or are cut first.
+template <class Visit>
+bool visit_png_chunks(std::string_view bytes, Visit visit) {
     if (!bytes.starts_with(png_signature)) return false;
     for (std::size_t at = png_signature.size(); bytes.size() - at >= 12;) {
         const std::size_t length = big_endian(bytes.substr(at));
         if (length > bytes.size() - at - 12) return false;
-        const std::string_view typed = bytes.substr(at + 4, 4 + length);
-        if (crc32(typed) != big_endian(bytes.substr(at + 8 + length))) return false;
-        if (typed.starts_with("IEND")) return true;
+        if (!visit(bytes.substr(at + 4, 4 + length), big_endian(bytes.substr(at + 8 + length)))) {
+            return true;
+        }
         at += 12 + length;
     }
     return false;
 }
 
+}  // namespace
+
+bool png_chunks_intact(std::string_view bytes) {
+    bool intact = false;
+    visit_png_chunks(bytes, [&](std::string_view typed, std::uint32_t checksum) {
+        if (crc32(typed) != checksum) return false;
+        intact = typed.starts_with("IEND");
+        return !intact;
+    });
+    return intact;
+}
+
 std::optional<Placement> png_placement(std::string_view bytes) {
-    if (!bytes.starts_with(png_signature)) return std::nullopt;
-    for (std::size_t at = png_signature.size(); bytes.size() - at >= 12;) {
-        const std::size_t length = big_endian(bytes.substr(at));
-        if (length > bytes.size() - at - 12) return std::nullopt;
-        const std::string_view type = bytes.substr(at + 4, 4);
+    std::optional<Placement> placement;
+    visit_png_chunks(bytes, [&](std::string_view typed, std::uint32_t) {
+        const std::string_view type = typed.substr(0, 4);
         // It comes before the pixels.
-        if (type == "IDAT" || type == "IEND") return std::nullopt;
-        if (type == "plAc" && length == 24) {
-            std::array<int, 6> values{};
-            for (std::size_t i = 0; i < values.size(); ++i) {
-                values[i] = static_cast<int>(big_endian(bytes.substr(at + 8 + i * 4)));
-            }
-            const auto [width, height, left, top, right, bottom] = values;
-            if (width <= 0 || height <= 0 || width > 8 * max_image_side ||
-                height > 8 * max_image_side || left < 0 || top < 0 || right <= left ||
-                bottom <= top || right > 8 * max_image_side || bottom > 8 * max_image_side) {
-                return std::nullopt;
-            }
-            return Placement{width, height, left, top, right, bottom};
+        if (type == "IDAT" || type == "IEND") return false;
+        if (type != "plAc" || typed.size() != 4 + 24) return true;
+        std::array<int, 6> values{};
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            values[i] = static_cast<int>(big_endian(typed.substr(4 + i * 4)));
         }
-        at += 12 + length;
-    }
-    return std::nullopt;
+        const auto [width, height, left, top, right, bottom] = values;
+        if (width > 0 && height > 0 && width <= 8 * max_image_side &&
+            height <= 8 * max_image_side && left >= 0 && top >= 0 && right > left && bottom > top &&
+            right <= 8 * max_image_side && bottom <= 8 * max_image_side) {
+            placement = Placement{width, height, left, top, right, bottom};
+        }
+        return false;
+    });
+    return placement;
 }
 
 std::optional<ImageSize> png_size(std::string_view bytes) {
