@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <optional>
@@ -45,7 +46,8 @@ std::optional<HttpServer::Request> receive(int socket) {
     }
 }
 
-void respond(int socket, Fault fault, std::optional<std::string> body, const host::Path& file) {
+void respond(int socket, Fault fault, std::size_t bytes_a_second, std::optional<std::string> body,
+             const host::Path& file) {
     const auto head = [&](const std::string& status) {
         return "HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " +
                std::to_string(body.value_or("").size()) + "\r\n\r\n";
@@ -59,10 +61,19 @@ void respond(int socket, Fault fault, std::optional<std::string> body, const hos
         send_all(socket, head("404 Not Found"));
     } else if (fault == Fault::redirect_to_file) {
         send_all(socket, head("302 Found\r\nLocation: file://" + file.string()) + *body);
+    } else if (fault == Fault::trickle) {
+        const std::size_t piece = std::max<std::size_t>(bytes_a_second / 100, 1);
+        const auto pause = std::chrono::microseconds(1'000'000 * piece / bytes_a_second);
+        bool sending = send_all(socket, head("200 OK"));
+        for (std::size_t sent = 0; sending && sent < body->size(); sent += piece) {
+            std::this_thread::sleep_for(pause);
+            sending = send_all(socket, std::string_view(*body).substr(sent, piece));
+        }
     } else {
         if (fault == Fault::corrupt && !body->empty()) (*body)[body->size() / 2] ^= '\x80';
+        const bool half = fault == Fault::cut || fault == Fault::stall;
         send_all(socket, head(fault == Fault::error ? "500 Broken" : "200 OK") +
-                             body->substr(0, body->size() / (fault == Fault::cut ? 2 : 1)));
+                             body->substr(0, half ? body->size() / 2 : body->size()));
     }
 }
 
@@ -107,6 +118,14 @@ void HttpServer::fail(Fault fault, std::string prefix) {
     changed_.notify_all();
 }
 
+void HttpServer::trickle(std::size_t bytes_a_second, std::string prefix) {
+    const std::lock_guard lock(mutex_);
+    bytes_a_second_ = bytes_a_second;
+    fault_ = Fault::trickle;
+    faulty_prefix_ = std::move(prefix);
+    changed_.notify_all();
+}
+
 void HttpServer::serve(const std::string& path, std::string bytes) {
     const std::lock_guard lock(mutex_);
     replaced_[path] = std::move(bytes);
@@ -128,9 +147,12 @@ void HttpServer::converse(int socket) {
     changed_.wait(lock, [&] { return current() != Fault::slow; });
     const Fault fault = current();
     auto body = replaced_.contains(path) ? replaced_[path] : host::read_file(folder_ / path);
+    const std::size_t bytes_a_second = bytes_a_second_;
     lock.unlock();
 
-    respond(socket, fault, request->method == "POST" ? "" : body, folder_ / path);
+    respond(socket, fault, bytes_a_second, request->method == "POST" ? "" : body, folder_ / path);
+    lock.lock();
+    changed_.wait(lock, [&] { return fault != Fault::stall || current() != Fault::stall; });
 }
 
 void wait_for(const std::function<bool()>& done, const std::function<void()>& frame) {

@@ -27,6 +27,10 @@ public:
         too_much,
         /// Hangs up halfway through the body.
         cut,
+        /// Sends half of the body, and then nothing until the fault is changed.
+        stall,
+        /// Sends the body steadily, at the rate given to `trickle`.
+        trickle,
         /// Changes one byte in the middle of the body.
         corrupt,
         /// Redirects to the same file's `file://` address.
@@ -48,6 +52,8 @@ public:
     [[nodiscard]] std::string url() const { return "http://127.0.0.1:" + std::to_string(port_); }
     /// For the paths that start so, in the place of any earlier fault.
     void fail(Fault fault, std::string prefix = "");
+    /// Sends the answers for the paths that start so at that rate, in pieces 100 times a second.
+    void trickle(std::size_t bytes_a_second, std::string prefix = "");
     /// Serves these bytes in the place of the folder's file.
     void serve(const std::string& path, std::string bytes);
     /// In the order of their arrival.
@@ -63,6 +69,7 @@ private:
     std::condition_variable changed_;
     Fault fault_ = Fault::none;
     std::string faulty_prefix_;
+    std::size_t bytes_a_second_ = 0;
     std::map<std::string, std::string> replaced_;
     std::vector<Request> requests_;
     std::vector<int> sockets_;
