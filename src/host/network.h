@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -12,10 +13,13 @@ struct Request {
     std::string url;
     /// A longer answer is a failure.
     std::size_t max_bytes = 0;
-    int timeout_seconds = 20;
     /// Posted as JSON when present.
     std::optional<std::string> body = {};
 };
+
+/// A transfer fails when no byte has come or gone for so long. A slow line that keeps moving is
+/// never cut off: the size bound of the request limits what a server can make it take.
+inline constexpr std::chrono::milliseconds stall_limit = std::chrono::seconds(20);
 
 /// Transfers that run beside the frame loop and never block it.
 class Network {

@@ -6,6 +6,7 @@
 #include "screens/gated_buttons.h"
 #include "screens/lang_buttons.h"
 #include "screens/lang_control.h"
+#include "support/http_server.h"
 #include "support/menus.h"
 
 namespace orbit {
@@ -170,6 +171,37 @@ TEST_F(LanguageRoom, BackCancelsADownloadAndLeavesNothingOfIt) {
     EXPECT_EQ(game().current_mod, "en");
     EXPECT_THAT(actions("language_menu"),
                 ElementsAre("first_language_tap", "tap_back", "enter", "tap_back"));
+}
+
+TEST_F(LanguageRoom, OnASlowLineThePackComesAndFromAServerThatStopsTheGridComesBack) {
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    options.stall_limit = std::chrono::seconds(1);
+    launch_into_menu(*this);
+    step(60);
+    go_there_from_the_menu();
+    const auto wait_until = [&](const std::function<bool()>& done) {
+        wait_for(done, [&] { step(); });
+    };
+
+    web.fail(HttpServer::Fault::stall, "sound/fr/");
+    push(*this, button("fr"));
+    EXPECT_THAT(grid(), IsEmpty());
+    wait_until([] { return open_dialog_name() == "no_inet"; });
+    EXPECT_EQ(grid().size(), 19);
+    EXPECT_TRUE(button("fr")->download);
+    EXPECT_TRUE(fs::is_empty(options.saves / "sound"));
+
+    press(Key::back);
+    // The index alone takes more than three times the limit.
+    web.trickle(64 << 10, "sound/index.json");
+    push(*this, button("fr"));
+    wait_until([] { return room() == Room::rm_menu || open_dialog_name() == "no_inet"; });
+    ASSERT_EQ(room(), Room::rm_menu);
+    EXPECT_EQ(saved("setting.json").text("lang"), "fr");
+    EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
+    EXPECT_THAT(actions("language_menu"),
+                ElementsAre("first_language_tap", "language_tap", "first_language_success"));
 }
 
 TEST_F(LanguageRoom, ADamagedPackChangesNothingAndTheGridComesBackOnce) {

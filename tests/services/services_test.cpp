@@ -11,8 +11,8 @@ using Fault = HttpServer::Fault;
 using nlohmann::json;
 using services::Catalogue;
 
-constexpr Fault faults[] = {Fault::error, Fault::garbage, Fault::too_much,
-                            Fault::cut,   Fault::corrupt, Fault::redirect_to_file};
+constexpr Fault faults[] = {Fault::error,   Fault::garbage,          Fault::too_much, Fault::cut,
+                            Fault::corrupt, Fault::redirect_to_file, Fault::stall};
 
 struct Listener : Instance {
     void on_answer(const Values& answer) override { answers.push_back(answer); }
@@ -23,6 +23,7 @@ struct Services : Rig {
     void connect(const std::string& url, const std::string& analytics = "") {
         client.reset();
         power_on(true);
+        host.network = host::native::make_network(stall_limit);
         client.emplace(*runtime, services::Addresses{url, analytics});
         listener = &runtime->world.create<Listener>({}, 0);
     }
@@ -68,6 +69,9 @@ struct Services : Rig {
         return {};
     }
 
+    std::chrono::milliseconds stall_limit = host::stall_limit;
+    /// For the tests that wait for a stopped server to be given up on.
+    static constexpr std::chrono::seconds short_stall_limit{1};
     const host::Path bundled = host::native::program_folder() / "services";
     HttpServer server{bundled};
     std::optional<services::Services> client;
@@ -113,6 +117,7 @@ TEST_F(Services, WithoutAServerEachServiceAnswersWithItsFailure) {
 
 TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
     server.serve("sound/index.json", small_index().dump());
+    stall_limit = short_stall_limit;
     connect(server.url());
     ASSERT_TRUE(download());
     for (const Fault fault : faults) {
@@ -133,14 +138,28 @@ TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
 
 TEST_F(Services, FramesGoOnWhileAServerSaysNothingUntilTheTransferTimesOut) {
     server.fail(Fault::slow);
+    stall_limit = short_stall_limit;
     connect(server.url());
     std::optional<bool> succeeded;
-    const auto ticket = host.network->fetch({server.url() + "/config.json", 999, 1},
+    const auto ticket = host.network->fetch({server.url() + "/config.json", 999},
                                             [&](auto body) { succeeded = body.has_value(); });
     step();
     EXPECT_FALSE(succeeded);
     wait([&] { return succeeded.has_value(); });
     EXPECT_EQ(succeeded, false);
+}
+
+TEST_F(Services, ASlowLineThatKeepsMovingBringsThePackWholeHoweverLongItTakes) {
+    server.serve("sound/index.json", small_index().dump());
+    server.trickle(8 << 10, "sound/");
+    stall_limit = short_stall_limit;
+    connect(server.url());
+    const auto began = std::chrono::steady_clock::now();
+    ASSERT_TRUE(download());
+    EXPECT_GT(std::chrono::steady_clock::now() - began, 3 * stall_limit);
+    EXPECT_TRUE(pack_ready());
+    EXPECT_EQ(host::read_file(host.saves / "sound/fr/coming_soon.ogg"),
+              host::read_file(bundled / "sound/fr/coming_soon.ogg"));
 }
 
 TEST_F(Services, OfflineNothingIsAskedForAndTheLanguagesAreStillKnown) {

@@ -104,7 +104,7 @@ host::Host make_host(const Options& options, host::native::WindowMode mode) {
     host.saves = options.saves;
     host.window = host::native::open_window(options.size, mode);
     host.typesetter = host::native::make_typesetter(options.assets / "fonts");
-    host.network = host::native::make_network();
+    host.network = host::native::make_network(options.stall_limit);
     return host;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,8 @@ struct Options {
     bool offline = false;
     host::Size size{1280, 720};
     bool fullscreen = false;
+    /// How long a transfer may move no byte before it fails; tests shorten it.
+    std::chrono::milliseconds stall_limit = host::stall_limit;
     /// The playtest's own.
     std::uint64_t seed = 1;
     bool draw = false;

@@ -1,10 +1,14 @@
 #include <curl/curl.h>
 
+#include <utility>
+#include <vector>
+
 #include "host/native/native.h"
 
 namespace host::native {
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using Multi = std::shared_ptr<CURLM>;
 
 class Transfer {
@@ -21,7 +25,6 @@ public:
         curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
         // Cancelling must not wait for a name lookup that hangs.
         curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT, static_cast<long>(request.timeout_seconds));
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, receive);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
@@ -41,9 +44,23 @@ public:
     Transfer(const Transfer&) = delete;
     Transfer& operator=(const Transfer&) = delete;
 
+    [[nodiscard]] bool answered() const { return !done_; }
+
+    /// Fails the transfer once it has moved no byte, in either direction, for `limit`.
+    void watch(Clock::time_point now, Clock::duration limit) {
+        const curl_off_t moved = bytes_moved();
+        if (moved != moved_) {
+            moved_ = moved;
+            last_moved_ = now;
+        } else if (now - last_moved_ >= limit) {
+            curl_multi_remove_handle(multi_.get(), easy_);
+            finish(false);
+        }
+    }
+
     /// The callback may drop this transfer's ticket, so it runs on values of its own.
     void finish(bool succeeded) {
-        const Network::Done done = std::move(done_);
+        const Network::Done done = std::exchange(done_, nullptr);
         done(succeeded ? std::optional(std::move(body_)) : std::nullopt);
     }
 
@@ -55,19 +72,36 @@ private:
         return count;
     }
 
+    /// Headers count: a server that is slow to begin its answer is still answering.
+    curl_off_t bytes_moved() const {
+        curl_off_t down = 0, up = 0;
+        long head = 0;
+        curl_easy_getinfo(easy_, CURLINFO_SIZE_DOWNLOAD_T, &down);
+        curl_easy_getinfo(easy_, CURLINFO_SIZE_UPLOAD_T, &up);
+        curl_easy_getinfo(easy_, CURLINFO_HEADER_SIZE, &head);
+        return down + up + head;
+    }
+
     Multi multi_;
     std::size_t max_bytes_;
     Network::Done done_;
     CURL* easy_ = curl_easy_init();
     curl_slist* headers_ = nullptr;
     std::string body_;
+    curl_off_t moved_ = 0;
+    Clock::time_point last_moved_ = Clock::now();
 };
 
 class CurlNetwork final : public Network {
 public:
+    explicit CurlNetwork(Clock::duration stall_limit) : stall_limit_(stall_limit) {}
+
     Ticket fetch(Request request, Done done) override {
         if (!multi_) multi_ = Multi(curl_multi_init(), curl_multi_cleanup);
-        return std::make_shared<Transfer>(multi_, std::move(request), std::move(done));
+        const auto transfer =
+            std::make_shared<Transfer>(multi_, std::move(request), std::move(done));
+        running_.push_back(transfer);
+        return transfer;
     }
 
     void poll() override {
@@ -79,16 +113,26 @@ public:
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             reinterpret_cast<Transfer*>(transfer)->finish(message->data.result == CURLE_OK);
         }
+        // An answer may start transfers and drop others.
+        const Clock::time_point now = Clock::now();
+        for (const std::weak_ptr<Transfer>& ticket : std::exchange(running_, {})) {
+            const auto transfer = ticket.lock();
+            if (!transfer || transfer->answered()) continue;
+            transfer->watch(now, stall_limit_);
+            if (!transfer->answered()) running_.push_back(ticket);
+        }
     }
 
 private:
+    Clock::duration stall_limit_;
     Multi multi_;
+    std::vector<std::weak_ptr<Transfer>> running_;
 };
 
 }  // namespace
 
-std::unique_ptr<Network> make_network() {
-    return std::make_unique<CurlNetwork>();
+std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit) {
+    return std::make_unique<CurlNetwork>(stall_limit);
 }
 
 }  // namespace host::native

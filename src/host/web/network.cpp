@@ -11,7 +11,7 @@ class Transfer {
 public:
     Transfer(const Request& request, Network::Done done)
         : transfer_(page("network").call<val>("transfer", request.url, request.max_bytes,
-                                              request.timeout_seconds,
+                                              double(stall_limit.count()),
                                               request.body ? val(*request.body) : val::null())),
           done_(std::move(done)) {}
     ~Transfer() { transfer_.call<void>("cancel"); }

@@ -23,21 +23,31 @@ export async function readBody(response, mostBytes, onProgress) {
   return body;
 }
 
-/** Starts a transfer that the frame loop watches. Its `body` stays null after any failure. */
-export function transfer(url, mostBytes, timeoutSeconds, json) {
+/**
+ * Starts a transfer that the frame loop watches. It fails when no byte has come for `stallMs`,
+ * however long it takes while they come. Its `body` stays null after any failure.
+ */
+export function transfer(url, mostBytes, stallMs, json) {
   const abort = new AbortController();
   const state = { finished: false, body: null, cancel: () => abort.abort() };
-  const timeout = setTimeout(state.cancel, timeoutSeconds * 1000);
+  let stall;
+  const moved = () => {
+    clearTimeout(stall);
+    stall = setTimeout(state.cancel, stallMs);
+  };
   const post = { method: 'POST', body: json, headers: { 'Content-Type': 'application/json' } };
   const run = async () => {
     if (!/^https?:/i.test(url)) return;
     const options = { signal: abort.signal, cache: 'no-cache', ...(json === null ? {} : post) };
-    state.body = await readBody(await fetch(url, options), mostBytes);
+    const response = await fetch(url, options);
+    moved();
+    state.body = await readBody(response, mostBytes, moved);
   };
   const finish = () => {
-    clearTimeout(timeout);
+    clearTimeout(stall);
     state.finished = true;
   };
+  moved();
   run().then(finish, finish);
   return state;
 }
