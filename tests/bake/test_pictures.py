@@ -35,7 +35,7 @@ class PicturesTest(BakeCase):
                 self.assertEqual(image.mode, "RGB" if name == "tight" else "RGBA")
                 self.assertEqual((image.size, image.getbbox()), (size, seen))
                 self.assertEqual(image.convert("RGBA").getpixel(seen[:2]), RED)
-        self.assertIn("off centre by (10, 0)", self.printed)
+        self.assertIn("off centre by (10, 0)", self.notes)
 
     def test_uses_bring_their_own_paints_and_inherit_the_rest(self):
         self.svg(
