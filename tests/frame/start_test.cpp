@@ -1,6 +1,7 @@
 #include "frame/bare_rooms.h"
 #include "frame/saves.h"
 #include "frame/text_sprites.h"
+#include "screens/gated_buttons.h"
 #include "support/menus.h"
 
 namespace orbit {
@@ -122,6 +123,27 @@ TEST_F(Start, AValueThatIsMissingOrUnfitReadsAsItsDefault) {
     EXPECT_EQ(game().current_mod, "XX");
     EXPECT_EQ(get_progress(0), 0);
     EXPECT_GT(game().run_count, 0);
+}
+
+TEST_F(Start, ASavedLanguageThatIsNotOfferedIsTakenAsTheDeviceMappingTakesIt) {
+    struct Case {
+        const char* saved;
+        const char* taken;
+        bool chosen_anew;
+    };
+    // On this English device, a language chosen anew is English, straight from the language room.
+    for (const Case& one :
+         {Case{"zz", "en", true}, Case{"in", "id", false}, Case{"mo", "ro", false}}) {
+        SCOPED_TRACE(one.saved);
+        write("setting.json", seal({{"lang", one.saved}}));
+        launch();
+        step_until_room(Room::rm_menu);
+        EXPECT_EQ(game().current_mod, one.taken);
+        EXPECT_EQ(actions("language_menu").empty(), !one.chosen_anew);
+        EXPECT_THAT(log(), Not(Contains(HasSubstr("load error"))));
+        EXPECT_EQ(the<lang_menu>().sprite().name(),
+                  "lang/spr_lang_" + std::string(one.taken) + ".png");
+    }
 }
 
 TEST_F(Start, TheFirstVersionThatRanDecidesTheInstallTag) {
