@@ -1,5 +1,6 @@
 #include "frame/view.h"
 #include "support/pausing.h"
+#include "support/solve.h"
 #include "support/solve_washing.h"
 #include "washing/gwash_pistol.h"
 #include "washing/shetka.h"
@@ -12,6 +13,7 @@
 namespace orbit {
 namespace {
 
+using testing::AnyOf;
 using testing::IsSupersetOf;
 
 constexpr Vec2 gun_home{900, 220};
@@ -167,6 +169,28 @@ TEST_F(CarWash, GoesFromMudThroughFoamAndSoapToShine) {
     EXPECT_LT(front(), soapy_front - 0.1);
     EXPECT_THAT(phrases().back(), StartsWith("gc_inspiration_"));
     EXPECT_LE(wait_out<star_wash>(), 51);
+}
+
+TEST_F(CarWash, GivesNoHintOnceItIsComplete) {
+    enter(false);
+    wait_for_an_interstitial(*this);
+    foam_vehicle(*this);
+    brush_to(0);
+    brush_to(room_width);
+    wait_out<shetka>();
+    forget();
+    bool hand_seen = false;
+    bool screen_seen = false;
+    const int frames = step_until([&] {
+        screen_seen = screen_seen || game().wiring.stage_complete_showing();
+        hand_seen = hand_seen || world().exists<wash_help>();
+        return room() != Room::rm_wash;
+    });
+    ASSERT_GT(frames, hint_delay());
+    ASSERT_TRUE(screen_seen);
+    EXPECT_FALSE(hand_seen);
+    EXPECT_THAT(phrases(),
+                Not(Contains(AnyOf(StartsWith("ph_light_tutor_"), StartsWith("ph_continue_")))));
 }
 
 TEST_F(CarWash, FirstVisitDemonstratesBothToolsAndReportsEveryStep) {
