@@ -110,12 +110,12 @@ T take_or_nothing(std::future<T>& result) {
 /// Only the game's thread touches it, and the jobs give their results through futures: a texture,
 /// and what goes with it, is never made or let go on another thread.
 struct Decoding {
-    Decoding(std::string path, const std::function<void(const std::string&)>* on_failure,
+    Decoding(std::string path, const std::function<Sprite(const std::string&)>* on_failure,
              bool skeletal = false)
         : path(std::move(path)), on_failure(on_failure), skeletal(skeletal) {}
 
     std::string path;
-    const std::function<void(const std::string&)>* on_failure;
+    const std::function<Sprite(const std::string&)>* on_failure;
     /// Whether it is a skeleton, whose size is only known once it has been read.
     bool skeletal = false;
     std::vector<std::future<std::optional<Frame>>> pictures = {};
@@ -127,6 +127,8 @@ struct Decoding {
     std::shared_ptr<const Skeleton> skeleton = {};
     Mask mask = {};
     Box bounds = {};
+    /// Shown instead when the files could not be decoded.
+    Sprite stand_in = {};
 
     void finish() {
         if (std::exchange(finished, true)) return;
@@ -153,7 +155,7 @@ struct Decoding {
         if (failed) {
             frames.clear();
             mask = {};
-            if (*on_failure) (*on_failure)(path);
+            if (*on_failure) stand_in = (*on_failure)(path);
         }
     }
 };
@@ -191,16 +193,29 @@ struct SpriteData {
         if (!decoding) return;
         const std::shared_ptr<Decoding> done = std::exchange(decoding, {});
         done->finish();
-        frames = done->frames;
-        skeleton = done->skeleton;
-        mask = done->mask;
-        if (skeleton) {
-            bounds = done->bounds;
-            size = bounds.size();
-        } else if (!frames.empty()) {
-            bounds = done->bounds;
+        if (const SpriteData* other = done->stand_in.ready(); other && other != this) {
+            take_look_of(*other);
+        } else {
+            frames = done->frames;
+            skeleton = done->skeleton;
+            mask = done->mask;
+            if (skeleton) {
+                bounds = done->bounds;
+                size = bounds.size();
+            } else if (!frames.empty()) {
+                bounds = done->bounds;
+            }
         }
         if (centred) origin = size / 2.0;
+    }
+
+    /// Everything that is shown and touched, but not the name or the origin.
+    void take_look_of(const SpriteData& other) {
+        size = other.size;
+        frames = other.frames;
+        skeleton = other.skeleton;
+        mask = other.mask;
+        bounds = other.bounds;
     }
 
     /// Maps the unit square to the picture's units about its origin.

@@ -73,6 +73,7 @@ public:
 private:
     friend class OwnedSprite;
     friend class Sprites;
+    friend struct SpriteData;
     explicit Sprite(Handle<SpriteData> handle) : handle_(handle) {}
     /// Null when empty or dead; otherwise with its pixels, waiting for them if they are still being
     /// decoded.
@@ -107,7 +108,7 @@ public:
     /// A ".png" picture or a ".json" skeleton under the asset folder, which does not change while
     /// the game runs: a file from which a living sprite was loaded is not read again. A missing
     /// file or a picture with a bad header comes back empty at once; one that turns out to be
-    /// damaged when it is decoded goes to `on_failure` then, and draws nothing.
+    /// damaged when it is decoded goes to `on_failure` then, and shows what that gives.
     OwnedSprite load(const std::string& path);
     /// The pictures `stem` + "_0.png", "_1.png" and so on as the frames of one sprite.
     OwnedSprite load_frames(const std::string& stem, int count);
@@ -120,8 +121,10 @@ public:
 
     [[nodiscard]] std::size_t count() const { return pool_.size(); }
 
-    /// Given the asset path of a file that could not be decoded, once.
-    std::function<void(const std::string& path)> on_failure;
+    /// Given the asset path of a file that could not be decoded, once. Every sprite of that file
+    /// then shows the sprite that it gives in its stead, with its size and shape; with none, it
+    /// draws nothing.
+    std::function<Sprite(const std::string& path)> on_failure;
 
 private:
     OwnedSprite add(SpriteData data);

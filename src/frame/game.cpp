@@ -1,6 +1,7 @@
 #include "frame/game.h"
 
 #include "frame/saves.h"
+#include "frame/sprites.h"
 
 namespace orbit {
 namespace {
@@ -20,12 +21,11 @@ Game::Game(engine::Runtime& runtime, services::Services& services, Wiring wiring
       date_install("install_date.json", install_defaults(runtime.host.device->now())) {
     current = this;
     // A picture whose file turns out to be damaged only when it is decoded.
-    runtime.sprites.on_failure = [&runtime](const std::string& path) {
-        runtime.notices.message_box("sprite load error: " + path);
-    };
+    runtime.sprites.on_failure = sprite_load_failed;
 }
 
 Game::~Game() {
+    runtime.sprites.on_failure = {};
     current = nullptr;
 }
 

@@ -30,6 +30,9 @@ int count(const SavedMap& map, std::string_view key) {
     return static_cast<int>(std::clamp(map.number(key), 0.0, 1e9));
 }
 
+/// Codes that older devices still report.
+constexpr std::pair<std::string_view, const char*> old_codes[] = {{"in", "id"}, {"mo", "ro"}};
+
 std::string install_tag() {
     SavedMap first_version("ver.json", {{"ver", std::string(game_version)}});
     if (!first_version.load()) first_version.save();
@@ -83,6 +86,18 @@ std::string date_time_text(std::chrono::system_clock::time_point time) {
     return {text, std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local)};
 }
 
+std::optional<std::string> offered_language(const std::string& code) {
+    std::string present = code;
+    for (const auto& [old_code, new_code] : old_codes) {
+        if (present == old_code) present = new_code;
+    }
+    const std::vector<std::string> packs = game().services.catalogue.list("./sound/");
+    if (present != "en" && std::find(packs.begin(), packs.end(), present) == packs.end()) {
+        return std::nullopt;
+    }
+    return present;
+}
+
 void get_setting() {
     Game& state = game();
     state.setting.load();
@@ -102,9 +117,9 @@ void get_setting() {
     state.auto_lang = false;
     state.music = state.setting.flag("music");
     state.sound = state.setting.flag("sound");
-    state.current_mod = state.setting.text("lang");
-    // The code becomes part of file paths.
-    if (!services::is_language_code(state.current_mod)) state.current_mod = no_language;
+    // The code becomes part of file paths and names pictures; any other is taken as none chosen.
+    state.current_mod =
+        offered_language(state.setting.text("lang")).value_or(std::string(no_language));
     state.run_count = count(state.setting, "run") + 1;
     state.setting.set("run", state.run_count);
     for (const SavedMap* map :

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "frame/basics.h"
@@ -18,6 +19,11 @@ Values install_defaults(std::chrono::system_clock::time_point now);
 
 /// The device's local time in the form of `long_ago`.
 std::string date_time_text(std::chrono::system_clock::time_point time);
+
+/// The game's code for a language that it offers, from a code that a device reports or that was
+/// saved: codes that older devices still report become the present ones. Nothing for a language
+/// without voices.
+std::optional<std::string> offered_language(const std::string& code);
 
 /// Loads or creates the six saved maps, counts this run, fills the game state from them and saves.
 void get_setting();

@@ -3,19 +3,11 @@
 #include "frame/game.h"
 
 namespace orbit {
-namespace {
-
-Sprite load_failed(const std::string& path) {
-    runtime().notices.message_box("sprite load error: " + path);
-    return placeholder_sprite();
-}
-
-}  // namespace
 
 Sprite loadSprite(const std::string& path, const std::string& name) {
     if (const Sprite cached = cached_sprite(name)) return cached;
     OwnedSprite loaded = runtime().sprites.load(path);
-    if (!loaded) return load_failed(path);
+    if (!loaded) return sprite_load_failed(path);
     game().load_res_name.push_back(name);
     return game().load_res.emplace_back(std::move(loaded));
 }
@@ -45,13 +37,18 @@ Sprite builtin_sprite(const std::string& name, int frames) {
     const std::string stem = "builtin/" + name;
     sprite = frames > 1 ? runtime().sprites.load_frames(stem, frames)
                         : runtime().sprites.load(stem + ".png");
-    return sprite ? sprite : load_failed(stem + ".png");
+    return sprite ? sprite : sprite_load_failed(stem + ".png");
 }
 
 Sprite builtin_mask(const std::string& name, Vec2 size) {
     OwnedSprite& sprite = game().builtin_sprites[name];
     if (!sprite) sprite = runtime().sprites.rectangle(name, size);
     return sprite;
+}
+
+Sprite sprite_load_failed(const std::string& path) {
+    runtime().notices.message_box("sprite load error: " + path);
+    return placeholder_sprite();
 }
 
 Sprite placeholder_sprite() {

@@ -23,6 +23,8 @@ Sprite builtin_sprite(const std::string& name, int frames = 1);
 /// An invisible touch rectangle about its centre, kept for the whole run.
 Sprite builtin_mask(const std::string& name, Vec2 size);
 Sprite placeholder_sprite();
+/// Reports a picture or skeleton that cannot be shown and gives the placeholder for it.
+Sprite sprite_load_failed(const std::string& path);
 
 /// Only shows its sprite.
 class empty : public Instance {};

@@ -66,6 +66,9 @@ std::string fuel_controll::hint_phrase() const {
 }
 
 void fuel_controll::on_timer(int) {
+    // The pistol's way out asks for the next hint, over the departure and the stage-complete
+    // screen; a hint belongs to a game still being played.
+    if (complete) return;
     speak_hint(hint_phrase(), {*this, show_hand});
 }
 
@@ -75,6 +78,8 @@ void fuel_controll::user_event(int number) {
 }
 
 void fuel_controll::make_hand() {
+    // A hint voice that was still being spoken when the vehicle was full.
+    if (complete) return;
     timer[hint].start(hint_delay());
     const HandMode hand = std::exchange(active, false) ? HandMode::acts : HandMode::demonstrates;
     if (mode == Mode::bringing) {
@@ -99,6 +104,7 @@ void fuel_controll::begin_pumping(int hints_given) {
 }
 
 void fuel_controll::see_off() {
+    complete = true;
     game().setting.store("tutor_gas", 1);
     snd_lfplay(any_praise());
     snd("h" + digits_of(transport) + "_engine_start");

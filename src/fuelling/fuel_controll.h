@@ -20,6 +20,8 @@ public:
     Mode mode = Mode::bringing;
     /// The next hint hand acts by itself.
     bool active = false;
+    /// The vehicle is full: from now on no hint is spoken or shown.
+    bool complete = false;
     Sprite hook;
 
     void on_create() override;

@@ -11,8 +11,16 @@ namespace {
 
 enum class Sync { no, yes };
 
-bool write_all(const Path& path, std::string_view bytes, int mode, Sync sync) {
-    const int file = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | mode, 0644);
+/// Opens for writing without ever following a link at `path`: a link standing in the file's place
+/// is removed and the file made anew, so nothing is written outside the folder that holds it.
+int open_own(const Path& path, int mode) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
+    const int file = ::open(path.c_str(), flags | mode, 0644);
+    if (file >= 0 || errno != ELOOP || ::unlink(path.c_str()) != 0) return file;
+    return ::open(path.c_str(), flags | O_EXCL | mode, 0644);
+}
+
+bool write_all(int file, std::string_view bytes, Sync sync) {
     if (file < 0) return false;
     while (!bytes.empty()) {
         const auto written = ::write(file, bytes.data(), bytes.size());
@@ -39,21 +47,26 @@ std::optional<std::string> read_file(const Path& path, std::size_t max_bytes) {
 
 bool replace_file(const Path& path, std::string_view bytes) {
     const Path beside = path.string() + ".new";
+    // Whatever a stale one is, the new one is this call's own; the rename then puts it in the
+    // place of the file, or of a link that stands there, and never writes through either.
+    ::unlink(beside.c_str());
+    const int file =
+        ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     std::error_code error;
-    if (write_all(beside, bytes, O_TRUNC, Sync::yes)) {
+    if (write_all(file, bytes, Sync::yes)) {
         std::filesystem::rename(beside, path, error);
         if (!error) return true;
     }
-    std::filesystem::remove(beside, error);
+    if (file >= 0) std::filesystem::remove(beside, error);
     return false;
 }
 
 bool write_file(const Path& path, std::string_view bytes) {
-    return write_all(path, bytes, O_TRUNC, Sync::no);
+    return write_all(open_own(path, O_TRUNC), bytes, Sync::no);
 }
 
 bool append_file(const Path& path, std::string_view bytes) {
-    return write_all(path, bytes, O_APPEND, Sync::no);
+    return write_all(open_own(path, O_APPEND), bytes, Sync::no);
 }
 
 }  // namespace host

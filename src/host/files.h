@@ -16,6 +16,9 @@ void await_file(const Path& path);
 /// The whole file; nothing when it is not a readable regular file or is larger than `max_bytes`.
 std::optional<std::string> read_file(const Path& path, std::size_t max_bytes = 64 << 20);
 
+// None of the writes follows a link that stands in the file's place: the link is replaced by the
+// file, and what it pointed to is left as it was.
+
 /// Writes beside the file, syncs and renames, so that a kill or a full disk leaves the old file
 /// whole. The folder must exist.
 [[nodiscard]] bool replace_file(const Path& path, std::string_view bytes);

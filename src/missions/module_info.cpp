@@ -10,6 +10,9 @@ namespace {
 constexpr double middle = room_centre_whole.y;
 constexpr Vec2 usual_place{room_centre_whole.x, middle - 100};
 constexpr double earth_scale = 1.2;
+/// The Earth and the Sun stand in front of the backdrop and behind the ring, the module and its
+/// pointers, so that nothing of the course is hidden behind them.
+constexpr double scenery_depth = 1;
 
 constexpr ModuleInfo modules[] = {
     {3,
@@ -67,7 +70,7 @@ const ModuleInfo& current_module() {
 void set_up_earth() {
     set_background(space_backdrop_path, "spr_bg_control");
     for (bg& background : world().all<bg>()) background.set_scale(earth_scale);
-    create_obj_sprite("Earth", "chapter/mks/stage_4/stage_5_0.json", {190, middle}, 1)
+    create_obj_sprite("Earth", "chapter/mks/stage_4/stage_5_0.json", {190, middle}, scenery_depth)
         .set_scale(earth_scale);
 }
 
@@ -81,7 +84,8 @@ ModuleInfo get_module() {
         set_background("background/stage_7_bg.png", "spr_bg_control");
     }
     if (module.not_fly) {
-        create_obj_sprite("spr_sun", "background/animation_bg/main_menu.json", room_centre, -1)
+        create_obj_sprite("spr_sun", "background/animation_bg/main_menu.json", room_centre,
+                          scenery_depth)
             .set_animation("idle_sun");
     }
     return module;

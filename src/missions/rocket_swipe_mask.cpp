@@ -45,11 +45,14 @@ void rocket_swipe_mask::on_create() {
 }
 
 void rocket_swipe_mask::press() {
-    if (md || course_.busy) return;
+    if (course_.busy) return;
+    // Another finger that comes down takes the swipe over, in the direction that it has; it
+    // steers from where it came down, wherever the first one did.
+    md_x = mt_mouse.x;
+    if (md) return;
     course_.auto_tutor = false;
     world().destroy_all<rocket_helper>();
     md = true;
-    md_x = mt_mouse.x;
     course_.timer[rocket_control::hint].stop();
     report_press();
 }

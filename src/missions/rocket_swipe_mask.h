@@ -13,7 +13,7 @@ public:
 
     /// The way that the module is being turned, by a finger or by the tutorial's hand.
     Swipe swipe = Swipe::none;
-    /// A finger is down, and came down at this x.
+    /// A finger is down, and the one that steers came down at this x.
     bool md = false;
     double md_x = -1;
 

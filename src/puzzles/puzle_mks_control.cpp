@@ -30,6 +30,8 @@ void puzle_mks_control::on_create() {
 void puzle_mks_control::on_assembled() {
     stop_hints();
     if (!has_food()) return complete_soon();
+    // Nothing is left to take from the bar while the panel is worked, so it goes.
+    bar_hide = true;
     instance_create<pult>(panel_start, *this);
 }
 

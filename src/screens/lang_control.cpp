@@ -21,9 +21,6 @@ constexpr double scenery_dimming = 0.6;
 constexpr Vec2 empty_bar_centre{512, 288};
 constexpr Vec2 full_bar_centre{507, 288};
 
-/// Codes that older devices still report.
-constexpr std::pair<std::string_view, const char*> old_codes[] = {{"in", "id"}, {"mo", "ro"}};
-
 bool contains(const std::vector<std::string>& codes, const std::string& code) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
@@ -178,11 +175,7 @@ bool first_launch() {
 }
 
 std::string get_lang(const std::string& device_code) {
-    std::string code = device_code;
-    for (const auto& [old_code, new_code] : old_codes) {
-        if (code == old_code) code = new_code;
-    }
-    return contains(voice_packs(), code) ? code : "en";
+    return offered_language(device_code).value_or("en");
 }
 
 void adopt_language(const std::string& code) {

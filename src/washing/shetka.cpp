@@ -16,7 +16,6 @@ constexpr const char* rinsing = "brush_action_1";
 constexpr double brush_scale = 0.85;
 constexpr double turning_x = 200;
 constexpr double finishing_x = shetka::home_x - 90;
-constexpr Box floor_drain = Box::sized({0, 500}, {1000, 10});
 
 /// Where the brush clears the foam. It reaches to either side of a point just behind the brush, and
 /// as far up as down, so that none is left on the roof.
@@ -70,11 +69,6 @@ void shetka::on_create() {
     depth = -99;
     splashes_ = world().create<engine::ParticleSystem>({}, -98, chance());
     if (!init) tell_wash(wash_controll::hint_soon);
-}
-
-void shetka::step() {
-    if (auto* vehicle = world().first<wash_ts>()) vehicle->foam.erase(floor_drain);
-    RailTool::step();
 }
 
 void shetka::work(wash_ts& vehicle) {

@@ -21,7 +21,6 @@ public:
     bool anl_shetka = false;
 
     void on_create() override;
-    void step() override;
     void press() override;
     void global_release() override;
     void path_end() override;

@@ -98,6 +98,8 @@ void wash_controll::user_event(int number) {
 }
 
 void wash_controll::speak_hint() {
+    // A hint belongs to a wash still being played, not to its finale or the stage-complete screen.
+    if (complete) return;
     game().help_destr = false;
     const auto say = [this](const std::string& name) { snd_lfplay(name, {*this, show_hand}); };
     if (wash_tutorial_done()) return say(hint_phrase(mode));
@@ -107,6 +109,8 @@ void wash_controll::speak_hint() {
 }
 
 void wash_controll::make_hand() {
+    // A hint voice that was still being spoken when the wash ended.
+    if (complete) return;
     timer[hint].start(hint_delay());
     if (mode == Phase::brush) {
         for (gwash_pistol& gun : world().all<gwash_pistol>()) gun.hide = false;
@@ -140,6 +144,8 @@ void wash_controll::begin_rinse_phase() {
 }
 
 void wash_controll::celebrate() {
+    // The tool that ended the wash has just asked for the next hint; it will not be given.
+    complete = true;
     game().setting.store("tutor_wash", 1);
     snd_lfplay(any_praise());
     timer[drive_off_delay].start(40);

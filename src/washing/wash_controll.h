@@ -26,6 +26,8 @@ public:
     /// The next hint hand is a demonstration that works the tool for the child.
     bool active = false;
     std::string transport;
+    /// The wash is over: from now on no hint is spoken or shown.
+    bool complete = false;
 
     void on_create() override;
     void room_start() override;

@@ -139,6 +139,13 @@ void wash_ts::on_create() {
     y += get_wash_offset(transport);
 }
 
+void wash_ts::step() {
+    // Drips run down until they reach the floor, where they soak away.
+    constexpr Box floor_drain = Box::sized({0, 500}, {1000, 10});
+    foam.step();
+    foam.erase(floor_drain);
+}
+
 int wash_ts::prog_set(const Instance& tool, WashPoints& points, Ticking mode) {
     const int done_before = count_done(points);
     const bool all = mode == Ticking::plain && !points.empty() && points.back().done;

@@ -53,7 +53,7 @@ public:
     engine::Liquid foam{most_foam_drops};
 
     void on_create() override;
-    void step() override { foam.step(); }
+    void step() override;
     void animation_end() override;
     void user_event(int number) override;
     void draw(Canvas& canvas) override;

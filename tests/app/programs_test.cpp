@@ -157,14 +157,71 @@ TEST_F(Programs, WithoutOpenGlThereIsOneLineAndAFailure) {
     }
 }
 
-TEST_F(Programs, WithoutADisplayTheGameSaysSoInOneLine) {
-    // As on a server or in a container: no X, no Wayland, no runtime folder.
-    const Outcome outcome =
-        run_command({"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "XDG_RUNTIME_DIR", "-u",
-                     "SDL_VIDEODRIVER", program("orbit-crew"), "--saves", folder.path});
-    EXPECT_EQ(outcome.status, 1);
-    EXPECT_THAT(outcome.errors, ElementsAre("orbit-crew: no display to open a window on"));
-    EXPECT_THAT(outcome.out, IsEmpty());
+TEST_F(Programs, WithoutADisplayTheGameSaysSoInOneLineAndMakesNoFolder) {
+    // As on a server or in a container: no X, no Wayland, no runtime folder; with the storage area
+    // named, in a home folder, or with no home at all, from a working folder of its own.
+    const Lines no_display = {"env",
+                              "-C",
+                              folder.path,
+                              "-u",
+                              "DISPLAY",
+                              "-u",
+                              "WAYLAND_DISPLAY",
+                              "-u",
+                              "XDG_RUNTIME_DIR",
+                              "-u",
+                              "SDL_VIDEODRIVER",
+                              "-u",
+                              "XDG_DATA_HOME"};
+    const std::vector<Lines> places = {
+        {"-u", "HOME", program("orbit-crew"), "--saves", (folder.path / "saves").string()},
+        {"HOME=" + folder.path.string(), program("orbit-crew")},
+        {"-u", "HOME", program("orbit-crew")},
+    };
+    for (const Lines& place : places) {
+        SCOPED_TRACE(testing::PrintToString(place));
+        Lines words = no_display;
+        words.insert(words.end(), place.begin(), place.end());
+        const Outcome outcome = run_command(words);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_THAT(outcome.errors, ElementsAre("orbit-crew: no display to open a window on"));
+        EXPECT_THAT(outcome.out, IsEmpty());
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    }
+}
+
+TEST(StorageArea, TheDefaultIsNeverARelativePath) {
+    struct Case {
+        const char* data;
+        const char* home;
+        const char* expected;
+    };
+    const auto set = [](const char* name, const char* value) {
+        value ? setenv(name, value, 1) : unsetenv(name);
+    };
+    const auto kept = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value ? std::optional<std::string>(value) : std::nullopt;
+    };
+    const auto kept_data = kept("XDG_DATA_HOME");
+    const auto kept_home = kept("HOME");
+    for (const Case& one : {Case{"/data", "/home/kid", "/data/orbit-crew"},
+                            Case{nullptr, "/home/kid", "/home/kid/.local/share/orbit-crew"},
+                            Case{"data", "/home/kid", "/home/kid/.local/share/orbit-crew"},
+                            Case{nullptr, nullptr, nullptr}, Case{"", "kid", nullptr}}) {
+        SCOPED_TRACE(std::string("XDG_DATA_HOME ") + (one.data ? one.data : "unset") + ", HOME " +
+                     (one.home ? one.home : "unset"));
+        set("XDG_DATA_HOME", one.data);
+        set("HOME", one.home);
+        const host::Path folder = host::native::user_data_folder();
+        // Empty only for a user without a home folder, whom the programs then refuse.
+        EXPECT_TRUE(folder.empty() || folder.is_absolute()) << folder;
+        if (one.expected) {
+            EXPECT_EQ(folder, host::Path(one.expected));
+        }
+    }
+    set("XDG_DATA_HOME", kept_data ? kept_data->c_str() : nullptr);
+    set("HOME", kept_home ? kept_home->c_str() : nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 """A small source tree in a temporary folder, baked by the real jobs."""
 
-import contextlib
 import io
 import json
 import sys
@@ -36,11 +35,11 @@ class BakeCase(unittest.TestCase):
         return self.write(f"art/{name}.json", "// a comment\n" + json.dumps(sections))
 
     def try_bake(self, *paths):
-        """Returns the errors, and keeps what was printed."""
+        """Returns the errors, and keeps the notes of the jobs that ran."""
         jobs = [job for kind in (pictures, skeletons, services) for job in kind.jobs(self.root)]
-        with contextlib.redirect_stdout(io.StringIO()) as output:
-            errors = Bakery(self.root, self.root / "build", jobs).bake(paths)
-        self.printed = output.getvalue()
+        notes = []
+        errors = Bakery(self.root, self.root / "build", jobs, notes=notes.append).bake(paths)
+        self.notes = "".join(line + "\n" for line in notes)
         return errors
 
     def bake(self, *paths):

@@ -13,7 +13,7 @@ def square(export, fill="red"):
 class JobsTest(BakeCase):
     def baked(self):
         self.bake()
-        return sorted(line.split()[0] for line in self.printed.splitlines())
+        return sorted(line.split()[0] for line in self.notes.splitlines())
 
     def test_only_what_changed_is_baked_again(self):
         self.svg("kit", square("kit.png"))
@@ -64,3 +64,32 @@ class JobsTest(BakeCase):
         self.assertEqual(result.returncode, 1)
         self.assertRegex(result.stderr, r"^content/art/bad\.svg: .*not well-formed")
         self.assertTrue(self.asset("good.png").exists())
+
+    def test_the_command_tells_its_progress_in_a_few_lines_and_its_notes_when_asked(self):
+        shutil.copytree(TOOLS, self.root / "tools/bake")
+        runs = (
+            (
+                {"a": square("a.png"), "b": square("b.png"), "c": "<g>"},
+                (),
+                [r"Baking 3 of \d+ sources", r"Baked 2 in \d+\.\d s; 1 failed:"],
+                r"^content/art/c\.svg: .*not well-formed.*\n$",
+            ),
+            (
+                {"c": square("c.png")},
+                ("--verbose",),
+                [r"Baking 1 of \d+ sources", r"c\.png  4x4.*", r"Baked 1 source in \d+\.\d s"],
+                "^$",
+            ),
+            ({}, (), [], "^$"),
+        )
+        for sources, options, printed, errors in runs:
+            with self.subTest(sources=sorted(sources), options=options):
+                for name, body in sources.items():
+                    self.svg(name, body)
+                command = [self.root / "tools/bake/bake", *options, self.root / "content/art"]
+                result = subprocess.run(command, capture_output=True, text=True)
+                lines = result.stdout.splitlines()
+                self.assertEqual(len(lines), len(printed), result.stdout)
+                for line, pattern in zip(lines, printed):
+                    self.assertRegex(line, f"^{pattern}$")
+                self.assertRegex(result.stderr, errors)

@@ -1,4 +1,12 @@
+import unittest
+from pathlib import Path
+
+import numpy as np
+
 from support import BakeCase
+
+ROOT = Path(__file__).resolve().parents[2]
+DENSITY = 2  # pixels a unit
 
 RED, GREEN, BLUE = (255, 0, 0, 255), (0, 255, 0, 255), (0, 0, 255, 255)
 
@@ -27,7 +35,7 @@ class PicturesTest(BakeCase):
                 self.assertEqual(image.mode, "RGB" if name == "tight" else "RGBA")
                 self.assertEqual((image.size, image.getbbox()), (size, seen))
                 self.assertEqual(image.convert("RGBA").getpixel(seen[:2]), RED)
-        self.assertIn("off centre by (10, 0)", self.printed)
+        self.assertIn("off centre by (10, 0)", self.notes)
 
     def test_uses_bring_their_own_paints_and_inherit_the_rest(self):
         self.svg(
@@ -141,3 +149,81 @@ class PicturesTest(BakeCase):
                 image = self.image(name)
                 self.assertEqual(image.size, size)
                 self.assertEqual(image.convert("RGBA").getpixel((size[0] // 2, 10)), RED)
+
+    def test_a_text_with_room_is_fitted_into_it(self):
+        # Each word is anchored at its x; its room runs from 0 to 60 of the document.
+        cases = {
+            "long": (30, "Wonderfully", True),
+            "crossing": (8, "Yes", False),
+            "short": (30, "Hi", False),
+        }
+        texts = "".join(
+            f'<text x="{x}" y="30" {room} font-family="Noto Sans" font-weight="bold" '
+            f'font-size="20" text-anchor="middle" data-box="-50 0 160 40" '
+            f'data-export="{name}{kind}.png">{word}</text>'
+            for name, (x, word, _) in cases.items()
+            for kind, room in (("", 'data-fit="0 60"'), ("_free", ""))
+        )
+        self.svg("a", f"<g fill='#000'>{texts}</g>")
+        self.bake()
+        for name, (_, word, shrinks) in cases.items():
+            with self.subTest(word):
+                fitted, free = (self.image(f"{name}{kind}.png").getbbox() for kind in ("", "_free"))
+                # Two pixels a unit; the room begins 50 units into the picture.
+                left, right = (side / 2 - 50 for side in (fitted[0], fitted[2]))
+                self.assertGreaterEqual(left, 0)
+                self.assertLessEqual(right, 60)
+                if shrinks:
+                    self.assertGreater(free[2] - free[0], 120)
+                    self.assertGreater(right - left, 57)
+                else:
+                    # Moved by part of a pixel, its edges may be a pixel wider or narrower.
+                    self.assertAlmostEqual(fitted[2] - fitted[0], free[2] - free[0], delta=1)
+        self.assertEqual(self.image("short.png").tobytes(), self.image("short_free.png").tobytes())
+        self.svg("a", '<text data-fit="60 0" data-export="a.png">Hi</text>')
+        self.assertIn("has no room", self.try_bake()[0])
+
+
+class LanguageButtonsTest(unittest.TestCase):
+    """The language room's buttons as the game draws them: the badges at the button's scale at
+    (x + 80, y), and the no-network badge at the centre at 0.7."""
+
+    GAP = 4  # units of plate between a name and its neighbours
+
+    def test_every_name_lies_between_its_flag_and_the_badges(self):
+        import canvases
+        import drawings
+
+        library = drawings.Library()
+        ids = library.ids(ROOT / "content/art/interface/languages.svg")
+
+        def seen_columns(pixels):
+            columns = np.flatnonzero(pixels[..., 3].any(axis=0))
+            centre = pixels.shape[1] / 2
+            return (columns[0] - centre) / DENSITY, (columns[-1] + 1 - centre) / DENSITY
+
+        def drawn(element):
+            return canvases.draw(library, element)[0]
+
+        badges = min(
+            80 + seen_columns(drawn(ids["download"]))[0],
+            80 + seen_columns(drawn(ids["check"]))[0],
+            0.7 * seen_columns(drawn(ids["offline"]))[0],
+        )
+        hem = ids["hem"]
+        flag = float(hem.get("x")) + float(hem.get("width")) + float(hem.get("stroke-width")) / 2
+        codes = [code for code, art in ids.items() if "spr_lang_" in art.get("data-export", "")]
+        self.assertEqual(len(codes), 19)
+        for code in codes:
+            with self.subTest(code):
+                button = ids[code]
+                text = button.find(".//text")
+                shown = drawn(button)
+                text.set("display", "none")
+                hidden = drawn(button)
+                del text.attrib["display"]
+                name = np.zeros_like(shown)
+                name[..., 3] = (shown != hidden).any(axis=2)
+                left, right = seen_columns(name)
+                self.assertGreaterEqual(left, flag + self.GAP)
+                self.assertLessEqual(right, badges - self.GAP)

@@ -167,6 +167,44 @@ class ScriptsTest(unittest.TestCase):
                         if re.fullmatch("[wzвкс]", word.lower()):
                             self.assertNotIn("'", sound)
 
+    def test_the_fuel_lines_name_the_gun_that_is_coloured_not_the_hose(self):
+        gun_lines = (
+            "ph_light_tutor_2_start_2_refueling",
+            "ph_light_help_1_refueling_2",
+            "ph_light_help_2_refueling_2",
+            "ph_refueling_mistake_2",
+            "ph_light_tutor_1_refueling_1",
+            "ph_light_tutor_1_refueling_2",
+            "ph_light_tutor_auto_1_refueling",
+        )
+        hoses = {
+            "en": ["hose"],
+            "ar": ["خرطوم", "خُرْطُوم"],
+            "de": ["schlauch"],
+            "es": ["manguera"],
+            "fa": ["شلنگ", "شیلنگ"],
+            "fr": ["tuyau"],
+            "hi": ["नली", "पाइप"],
+            "id": ["selang", "s@l'an"],
+            "it": ["tubo", "manichetta"],
+            "nl": ["slang"],
+            "pl": ["wąż", "węż"],
+            "pt": ["mangueira"],
+            "ro": ["furtun"],
+            "ru": ["шланг"],
+            "th": ["สายยาง"],
+            "tr": ["hortum"],
+            "uk": ["шланг"],
+            "zh": ["软管", "管子"],
+        }
+        for code, words in hoses.items():
+            phrases = script(code)
+            for name in gun_lines:
+                said = f"{phrases[name].text} {phrases[name].spoken}".lower()
+                for word in words:
+                    with self.subTest(code=code, phrase=name, word=word):
+                        self.assertNotIn(word, said)
+
     def test_the_first_line_about_the_earth_is_long_enough(self):
         for code, voice in VOICES.items():
             with self.subTest(code):

@@ -178,7 +178,10 @@ TEST_F(Drawing, APictureStoredCroppedAndCoarserKeepsItsSizePlaceAndMask) {
 
 TEST_F(Drawing, ABadPictureFailsToLoadAtOnceOrWhenItsPixelsAreWanted) {
     std::vector<std::string> failures;
-    runtime->sprites.on_failure = [&](const std::string& path) { failures.push_back(path); };
+    runtime->sprites.on_failure = [&](const std::string& path) {
+        failures.push_back(path);
+        return Sprite();
+    };
     // A missing file or a bad header is found at once, damage further on once it is decoded.
     const auto loads = [&](OwnedSprite sprite) {
         if (!sprite) return false;
@@ -212,6 +215,41 @@ TEST_F(Drawing, ABadPictureFailsToLoadAtOnceOrWhenItsPixelsAreWanted) {
     copy.draw_at(canvas, {32, 32});
     EXPECT_EQ(at(32, 32), 0U);
     EXPECT_THAT(failures, ElementsAre(EndsWith("damaged.png")));
+}
+
+TEST_F(Drawing, APictureThatFailsLateTakesTheShapeOfWhatIsGivenInItsStead) {
+    const OwnedSprite stand_in = quarters();
+    int failures = 0;
+    runtime->sprites.on_failure = [&](const std::string&) {
+        ++failures;
+        return Sprite(stand_in);
+    };
+    const std::string damaged = host::encode_png(make_image(30, 10, [](int, int) { return red; }));
+    const std::string path = file("damaged.png", damaged.substr(0, damaged.size() - 20));
+    const OwnedSprite first = runtime->sprites.load(path);
+    OwnedSprite second = runtime->sprites.load(path);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first.size(), Vec2(15, 5));
+    second.set_origin({0, 0});
+
+    // Both wait for the one decoding, and whichever asks first, both become the stand-in.
+    second.draw_at(canvas, {44, 44});
+    first.draw_at(canvas, {32, 32});
+    EXPECT_EQ(failures, 1);
+    EXPECT_EQ(first.size(), Vec2(20, 20));
+    EXPECT_EQ(first.texture(), stand_in.texture());
+    EXPECT_THAT(first.bounds(), IsBox(-10, -10, 10, 10));
+    EXPECT_FALSE(first.covers({5, 5}));
+    EXPECT_THAT(at(27, 27), LooksLike(red));
+    EXPECT_EQ(at(37, 37), 0U);
+    // The copy keeps the origin that it was given.
+    EXPECT_THAT(at(59, 49), LooksLike(green));
+    EXPECT_THAT(at(49, 59), LooksLike(blue));
+
+    // What has gone wrong once is not tried again while a sprite of the file lives.
+    second = runtime->sprites.load(path);
+    EXPECT_EQ(second.texture(), stand_in.texture());
+    EXPECT_EQ(failures, 1);
 }
 
 TEST_F(Drawing, PicturesDecodedElsewhereMatchThoseDecodedOnTheSpotPixelForPixel) {

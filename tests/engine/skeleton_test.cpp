@@ -18,7 +18,10 @@ struct Skeleton : Rig {
     /// Whether the file gives a skeleton, which is only known once it has been read.
     bool loads(const OwnedSprite& sprite) {
         failures = 0;
-        runtime->sprites.on_failure = [this](const std::string&) { ++failures; };
+        runtime->sprites.on_failure = [this](const std::string&) {
+            ++failures;
+            return Sprite();
+        };
         const bool read = sprite.skeleton() != nullptr;
         EXPECT_EQ(failures, sprite && !read ? 1 : 0);
         return read;

@@ -216,6 +216,37 @@ TEST_F(Rooms, TheCacheKeepsASpriteByItsNameUntilARoomChangeFreesIt) {
     EXPECT_EQ(get_garage_anim("g4_truck_blue").name(), "garage/g4_truck_blue.json");
 }
 
+TEST_F(Rooms, APictureDamagedInsideShowsThePlaceholderAndIsReportedOnce) {
+    const std::string path = "background/food_puzzle_bg.png";
+    std::string damaged = host::read_file(options.assets / path).value();
+    remove_assets({path});
+    // Its header is whole; the compressed pixels right after it are not.
+    for (std::size_t at = 60; at < 400; ++at) damaged[at] ^= 0x5A;
+    ASSERT_TRUE(host::write_file(options.assets / path, damaged));
+    launch_bare();
+
+    const Sprite backdrop = loadSprite(path, "food_bg");
+    // A second sprite of the same file, which waits for the same decoding.
+    const Sprite copy = loadSprite(path, "spr_copy");
+    const Sprite placeholder = placeholder_sprite();
+    ASSERT_NE(backdrop.size(), placeholder.size());
+    EXPECT_THAT(log(), IsEmpty());
+    const empty& shown = create_obj_sprite("food_bg", path, room_centre);
+    step();
+
+    for (const Sprite sprite : {backdrop, copy}) {
+        EXPECT_EQ(sprite.texture(), placeholder.texture());
+        EXPECT_EQ(sprite.size(), placeholder.size());
+        EXPECT_EQ(sprite.bounds().corner(), placeholder.bounds().corner());
+        EXPECT_EQ(sprite.bounds().size(), placeholder.bounds().size());
+    }
+    EXPECT_EQ(shown.box()->size(), placeholder.bounds().size());
+    EXPECT_TRUE(shown.covers(room_centre));
+    EXPECT_THAT(log(), ElementsAre("sprite load error: " + path));
+    EXPECT_EQ(loadSprite(path, "food_bg"), backdrop);
+    EXPECT_THAT(log(), ElementsAre("sprite load error: " + path));
+}
+
 TEST_F(Rooms, TheBackKeyOffersToExitOnlyInTheMenuAndNotWhileAButtonIsPressed) {
     options.system = host::System::windows;
     launch_into_menu(*this);

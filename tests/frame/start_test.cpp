@@ -1,6 +1,7 @@
 #include "frame/bare_rooms.h"
 #include "frame/saves.h"
 #include "frame/text_sprites.h"
+#include "screens/gated_buttons.h"
 #include "support/menus.h"
 
 namespace orbit {
@@ -124,6 +125,27 @@ TEST_F(Start, AValueThatIsMissingOrUnfitReadsAsItsDefault) {
     EXPECT_GT(game().run_count, 0);
 }
 
+TEST_F(Start, ASavedLanguageThatIsNotOfferedIsTakenAsTheDeviceMappingTakesIt) {
+    struct Case {
+        const char* saved;
+        const char* taken;
+        bool chosen_anew;
+    };
+    // On this English device, a language chosen anew is English, straight from the language room.
+    for (const Case& one :
+         {Case{"zz", "en", true}, Case{"in", "id", false}, Case{"mo", "ro", false}}) {
+        SCOPED_TRACE(one.saved);
+        write("setting.json", seal({{"lang", one.saved}}));
+        launch();
+        step_until_room(Room::rm_menu);
+        EXPECT_EQ(game().current_mod, one.taken);
+        EXPECT_EQ(actions("language_menu").empty(), !one.chosen_anew);
+        EXPECT_THAT(log(), Not(Contains(HasSubstr("load error"))));
+        EXPECT_EQ(the<lang_menu>().sprite().name(),
+                  "lang/spr_lang_" + std::string(one.taken) + ".png");
+    }
+}
+
 TEST_F(Start, TheFirstVersionThatRanDecidesTheInstallTag) {
     for (const auto& [first, tag] : {std::pair{"1.0.12", "inst"},
                                      {"1.0.2", "reinst"},
@@ -152,11 +174,35 @@ TEST_F(Start, ProgressNeverFallsAndAFailedSaveIsLoggedAndLeavesTheOldMapWhole) {
     set_progress(0, 2);
     EXPECT_EQ(saved("setting.json").number("mks"), 3);
 
-    std::filesystem::create_symlink("/dev/full", options.saves / "setting.json.new");
+    // A folder with something in it stands where the new map would be written.
+    std::filesystem::create_directories(options.saves / "setting.json.new/kept");
     set_progress(0, 4);
     EXPECT_THAT(read("crash.log"), HasSubstr("save failed: setting.json"));
     EXPECT_EQ(saved("setting.json").number("mks"), 3);
     EXPECT_EQ(get_progress(0), 4);
+}
+
+TEST_F(Start, ALinkInTheStorageAreaIsReplacedAndWhatItPointsToIsLeftAlone) {
+    namespace fs = std::filesystem;
+    // A map's place, the temporaries of two maps, and both logs.
+    const std::string planted[] = {"setting.json", "metrica.json.new", "setting.json.new",
+                                   "analytics.log", "crash.log"};
+    const TempFolder outside;
+    for (const std::string& name : planted) {
+        ASSERT_TRUE(host::write_file(outside.path / name, "not the game's"));
+        fs::create_symlink(outside.path / name, options.saves / name);
+    }
+    launch_past_logo();
+    dlog("a line for the crash log");
+
+    for (const std::string& name : planted) {
+        EXPECT_EQ(host::read_file(outside.path / name).value_or(""), "not the game's") << name;
+        EXPECT_FALSE(fs::is_symlink(options.saves / name)) << name;
+    }
+    EXPECT_EQ(saved("setting.json").number("run"), 1);
+    EXPECT_EQ(saved("metrica.json").number("session_num"), 1);
+    EXPECT_THAT(read("analytics.log"), HasSubstr("logo"));
+    EXPECT_THAT(read("crash.log"), HasSubstr("a line for the crash log"));
 }
 
 TEST_F(Start, OnIosEveryThirdStartAsksTheSystemForAReviewEvenWhenRated) {

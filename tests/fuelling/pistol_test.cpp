@@ -2,11 +2,13 @@
 #include "fuelling/fuel_controll.h"
 #include "fuelling/gas_help.h"
 #include "support/pausing.h"
+#include "support/solve.h"
 #include "support/solve_fuelling.h"
 
 namespace orbit {
 namespace {
 
+using testing::AnyOf;
 using testing::MatchesRegex;
 
 class PistolGame : public Play {
@@ -80,6 +82,32 @@ TEST_F(PistolGame, LaterTheHintOnlyShowsTheWayAndThePistolSnapsWhileDragged) {
     slide({600, 300}, pistol().filler() + Vec2(74, 0), 2);
     EXPECT_EQ(pistol().position(), pistol().filler());
     EXPECT_THAT(events(), Contains(event(R"({"hint_num_fuel_gun":"1"})")));
+}
+
+TEST_F(PistolGame, GivesNoHintOnceTheVehicleIsFull) {
+    launch_into(Room::rm_pistol, 0, tutorials_done);
+    wait_for_an_interstitial(*this);
+    drag(pistol().position(), pistol().filler());
+    step_until([] { return pistol().busy && !pistol().on_path(); });
+    for (int press = 0; press < 4; ++press) {
+        step_until([] { return the<tapper>().animation() == "idle"; });
+        tap_button();
+    }
+    step_until([] { return !pistol().gun_inside; });
+    forget();
+    bool hand_seen = false;
+    bool screen_seen = false;
+    const int frames = step_until([&] {
+        screen_seen = screen_seen || game().wiring.stage_complete_showing();
+        hand_seen = hand_seen || world().exists<gas_help>() || world().exists<gas_tap_help>();
+        return room() != Room::rm_pistol;
+    });
+    ASSERT_GT(frames, hint_delay());
+    ASSERT_TRUE(screen_seen);
+    EXPECT_FALSE(hand_seen);
+    EXPECT_THAT(phrases(),
+                Not(Contains(AnyOf(StartsWith("ph_lets_fuel_pump_"), StartsWith("ph_light_tutor_"),
+                                   StartsWith("ph_continue_")))));
 }
 
 TEST_F(PistolGame, EveryVehicleIsFuelled) {

@@ -154,6 +154,29 @@ TEST_F(RocketCourse, ASwipeHoldsItsDirectionAndThePanelMirrorsIt) {
                 ElementsAre("tap_arrows_1", "tap_arrows_0", "tap_buttons", "swipe_joystick"));
 }
 
+TEST_F(RocketCourse, ASecondFingerSteersFromWhereItCameDown) {
+    launch_into(Room::rm_rocket_control, 3, tutorials_done);
+    module().angle = 0;
+    start_swipe(100);
+    step(5);
+    EXPECT_EQ(module().angle, 10);
+
+    // Far to the left of the first finger's press, and still within reach of its own.
+    driver().down(1, {150, 300});
+    step(5);
+    EXPECT_EQ(module().angle, 20);
+    driver().up(0);
+    slide({150, 300}, {190, 300}, 5, 1);
+    EXPECT_EQ(module().angle, 30);
+    driver().move(1, {90, 300});
+    step(5);
+    EXPECT_EQ(module().angle, 20);
+    driver().up(1);
+    step(5);
+    EXPECT_EQ(module().angle, 20);
+    EXPECT_EQ(module().animation(), "move_right_end");
+}
+
 TEST_F(RocketCourse, ThePanelsControlsAreReportedWhereverTheViewShowsThem) {
     struct Control {
         Vec2 from_origin;
@@ -177,6 +200,26 @@ TEST_F(RocketCourse, ThePanelsControlsAreReportedWhereverTheViewShowsThem) {
         drag(origin + Vec2(0, 150), origin + Vec2(90, 150));
         EXPECT_THAT(course_actions(), Contains("swipe_joystick")) << size.width;
     }
+}
+
+TEST_F(RocketCourse, TheSunShinesBehindTheRingAndInFrontOfTheSky) {
+    launch_into(Room::rm_rocket_control, 7, tutorials_done);
+    empty& sun = the<empty>();
+    const auto face = [&] { return sun.box()->centre(); };
+    step();
+    const Colour sunlight = colour_at(driver().shot(), face());
+    EXPECT_GT(sunlight.r, 0.9);
+    EXPECT_LT(sunlight.b, 0.5);
+
+    start_swipe(-100);
+    step_until([] { return module().is_set; });
+    lift();
+    // The green ring, with the Sun's face moved under one of its arrows far from the module.
+    const arrows& arrow = *world().nearest<arrows>({300, 40});
+    sun.set_position(sun.position() + arrow.position() - face());
+    const Colour seen = colour_at(driver().shot(), arrow.position());
+    EXPECT_LT(seen.r, 0.5);
+    EXPECT_GT(seen.g, 0.8);
 }
 
 TEST_F(RocketCourse, APauseOrASuspensionEndsTheSwipeAndLeavesTheSceneAlone) {

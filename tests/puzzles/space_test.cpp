@@ -84,6 +84,32 @@ TEST_F(Puzzles, AMissNearAHiddenSlotIsNotReported) {
     EXPECT_THAT(reported(), ElementsAre("enter"));
 }
 
+TEST_F(Puzzles, TheEmptyBarGoesOnceTheWarmingPanelComes) {
+    for (const host::Size size : {host::Size{1280, 720}, {1024, 768}, {1560, 720}}) {
+        SCOPED_TRACE(size.width);
+        options.size = size;
+        enter(food_stage);
+        const auto waiting = [] {
+            int parts = 0;
+            for (const PuzzlePart& part : world().all<PuzzlePart>()) parts += !part.busy;
+            return parts;
+        };
+        while (waiting() > 1) place(*waiting_part());
+        // Below the last part, where only the bar darkens the floor.
+        const Vec2 strip(game().view_x + 40, 480);
+        look("bar-with-last-part-" + to_text(size.width));
+        const Colour darkened = colour_at(driver().shot(), strip);
+        place(*waiting_part());
+        step_until([] { return the<pult>().pult_show; });
+        look("bar-gone-under-panel-" + to_text(size.width));
+        const Colour bare = colour_at(driver().shot(), strip);
+        for (const auto& [under_bar, without] :
+             {std::pair(darkened.r, bare.r), {darkened.g, bare.g}, {darkened.b, bare.b}}) {
+            EXPECT_NEAR(without, 2 * under_bar, 0.02);
+        }
+    }
+}
+
 class Warming : public Puzzles {
 public:
     Warming() {

@@ -4,6 +4,7 @@
 #include "frame/sprites.h"
 #include "screens/pause_buttons.h"
 #include "support/pausing.h"
+#include "support/solve.h"
 
 namespace orbit {
 namespace {
@@ -11,12 +12,6 @@ namespace {
 class StageComplete : public Play {
 protected:
     void enter() { launch_into(Room::rm_rocket_control, 3, tutorials_done); }
-    void wait_for_an_interstitial() {
-        step_until([] {
-            const mediation* ads = world().first<mediation>();
-            return ads && ads->int_load;
-        });
-    }
     static void complete_stage() { game().wiring.show_stage_complete(); }
     static bool interstitial_shows() {
         return game().services.advertising.interstitial_on_display();
@@ -32,7 +27,7 @@ protected:
 
 TEST_F(StageComplete, AnInterstitialComesBetweenTwoStagesButNotTwiceInHalfAMinute) {
     enter();
-    wait_for_an_interstitial();
+    wait_for_an_interstitial(*this);
     complete_stage();
     push<PauseBtn>(*this);
     press(Key::back);
@@ -52,7 +47,7 @@ TEST_F(StageComplete, AnInterstitialComesBetweenTwoStagesButNotTwiceInHalfAMinut
 
 TEST_F(StageComplete, GoesOnAfterTenSecondsWhenTheAdvertisingNeverAnswers) {
     enter();
-    wait_for_an_interstitial();
+    wait_for_an_interstitial(*this);
     complete_stage();
     step_until(interstitial_shows, 30);
     the<mediation>().destroy();

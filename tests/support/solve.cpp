@@ -1,5 +1,6 @@
 #include "support/solve.h"
 
+#include "frame/mediation.h"
 #include "support/menus.h"
 #include "support/solve_fuelling.h"
 #include "support/solve_puzzles.h"
@@ -23,6 +24,13 @@ void solve_room(Play& play) {
     default: throw std::runtime_error("no game to finish in " + world().room_name());
     }
     play.step_until([] { return !game().wiring.stage_complete_showing(); }, 400);
+}
+
+void wait_for_an_interstitial(Play& play) {
+    play.step_until([] {
+        const mediation* ads = world().first<mediation>();
+        return ads && ads->int_load;
+    });
 }
 
 std::vector<Room> play_chapter(Play& play) {

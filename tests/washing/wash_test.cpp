@@ -1,5 +1,6 @@
 #include "frame/view.h"
 #include "support/pausing.h"
+#include "support/solve.h"
 #include "support/solve_washing.h"
 #include "washing/gwash_pistol.h"
 #include "washing/shetka.h"
@@ -12,6 +13,7 @@
 namespace orbit {
 namespace {
 
+using testing::AnyOf;
 using testing::IsSupersetOf;
 
 constexpr Vec2 gun_home{900, 220};
@@ -61,6 +63,13 @@ protected:
         int count = 0;
         for (const wash_point& point : the<wash_ts>().llist) count += point.done;
         return count;
+    }
+    /// The foam that sticks to the vehicle; its drips run down to the floor and go.
+    static std::size_t resting_foam() {
+        const auto& drops = the<wash_ts>().foam.drops();
+        return std::count_if(drops.begin(), drops.end(), [](const engine::Liquid::Drop& drop) {
+            return drop.velocity == Vec2();
+        });
     }
     static bool any_loop_sounds() {
         return is_playing(Sfx::gc_wash_soapspray) || is_playing(Sfx::gc_wash_brushrotation) ||
@@ -169,6 +178,65 @@ TEST_F(CarWash, GoesFromMudThroughFoamAndSoapToShine) {
     EXPECT_LE(wait_out<star_wash>(), 51);
 }
 
+TEST_F(CarWash, FoamDripsVanishAtTheFloor) {
+    constexpr double floor_y = 500;
+    const auto floor_shown = [this] {
+        // A drop that has just reached the floor still shows its lower half over it.
+        const double drop_radius = particle_dot().size().y * 0.3 / 2;
+        const host::Image shot = driver().shot();
+        std::vector<Colour> colours;
+        for (double x = 100; x <= 900; x += 8) {
+            for (double y = floor_y + drop_radius + 1; y < room_height; y += 8) {
+                colours.push_back(colour_at(shot, {x, y}));
+            }
+        }
+        return colours;
+    };
+    enter(false);
+    const std::vector<Colour> bare_floor = floor_shown();
+
+    // Foam low on the vehicle, whose drips have the shortest way down.
+    hold(the<gwash_pistol>(), {300, 420});
+    slide({300, 420}, {700, 440}, 40);
+    lift();
+    std::size_t most_drops = 0;
+    double lowest = 0;
+    for (int frame = 0; frame < seconds(2); ++frame) {
+        step();
+        const auto& drops = the<wash_ts>().foam.drops();
+        most_drops = std::max(most_drops, drops.size());
+        for (const engine::Liquid::Drop& drop : drops) lowest = std::max(lowest, drop.position.y);
+    }
+    EXPECT_LT(lowest, floor_y);
+    EXPECT_LT(the<wash_ts>().foam.drops().size(), most_drops) << "some drips ran down";
+    const std::vector<Colour> floor = floor_shown();
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < floor.size(); ++i) changed += floor[i] != bare_floor[i];
+    EXPECT_EQ(changed, 0U) << "of " << floor.size() << " places on the floor";
+}
+
+TEST_F(CarWash, GivesNoHintOnceItIsComplete) {
+    enter(false);
+    wait_for_an_interstitial(*this);
+    foam_vehicle(*this);
+    brush_to(0);
+    brush_to(room_width);
+    wait_out<shetka>();
+    forget();
+    bool hand_seen = false;
+    bool screen_seen = false;
+    const int frames = step_until([&] {
+        screen_seen = screen_seen || game().wiring.stage_complete_showing();
+        hand_seen = hand_seen || world().exists<wash_help>();
+        return room() != Room::rm_wash;
+    });
+    ASSERT_GT(frames, hint_delay());
+    ASSERT_TRUE(screen_seen);
+    EXPECT_FALSE(hand_seen);
+    EXPECT_THAT(phrases(),
+                Not(Contains(AnyOf(StartsWith("ph_light_tutor_"), StartsWith("ph_continue_")))));
+}
+
 TEST_F(CarWash, FirstVisitDemonstratesBothToolsAndReportsEveryStep) {
     enter(true);
     wait_for<wash_help>();
@@ -271,14 +339,14 @@ TEST_F(CarWash, APauseOrSuspensionLetsGoAndLosesNothing) {
     hold(the<gwash_pistol>(), over_vehicle);
     step(15);
     const int before = foamed();
-    const std::size_t drops = the<wash_ts>().foam.drops().size();
+    const std::size_t foam = resting_foam();
     open_pause(*this);
     lift();
     pause_and_continue(*this);
     EXPECT_FALSE(any_loop_sounds());
     EXPECT_EQ(at_rest<gwash_pistol>().position(), gun_home);
     EXPECT_EQ(foamed(), before);
-    EXPECT_EQ(the<wash_ts>().foam.drops().size(), drops);
+    EXPECT_EQ(resting_foam(), foam);
 
     foam_vehicle(*this);
     hold(at_rest<shetka>(), over_vehicle);

@@ -74,6 +74,16 @@ function listen() {
   };
 }
 
+/** Counts how often the page asks the browser to keep what it stores. */
+function countKeepRequests() {
+  window.keepRequests = 0;
+  const persist = navigator.storage.persist.bind(navigator.storage);
+  navigator.storage.persist = () => (++window.keepRequests, persist());
+}
+
+const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
+const bundlesIn = (received) => new Set(received.map(({ url }) => url).filter((url) => url.includes('/bundles/')));
+
 const setHidden = (tab, hidden) =>
   tab.page.evaluate((value) => {
     Object.defineProperty(document, 'hidden', { value, configurable: true });
@@ -118,6 +128,54 @@ describe('the game in a browser', { concurrency: true }, () => {
     assert.match(tab.log.join('\n'), /logo:\{"start":"2"\}/, 'this is the second session');
     assert.doesNotMatch(tab.log.join('\n'), /language_menu/, 'the language has been chosen');
     assert.deepEqual(tab.requests.filter((url) => !url.startsWith(browser.url)), []);
+    await device.close();
+  });
+
+  test('what has come once is not fetched again, and the browser is asked to keep the saves', async (t) => {
+    // Nothing is routed here: a device that routes any request has no cache.
+    const device = await browser.newDevice();
+    await device.addInitScript(countKeepRequests);
+    const keepRequests = (tab) => tab.page.evaluate(() => window.keepRequests);
+    const seen = new Set();
+    const visit = async (tab, name) => {
+      await tab.pressPlay();
+      await tab.untilRoom('rm_menu');
+      await tab.quiet();
+      const fetchedBefore = new Set(seen);
+      const again = tab.received.filter(({ url }) => fetchedBefore.has(url));
+      const bytes = (received) => received.reduce((sum, { bytes }) => sum + bytes, 0);
+      t.diagnostic(`${name}: ${megabytes(bytes(tab.received))} over the wire, ${megabytes(bytes(again))} of it again`);
+      for (const { url } of tab.received) seen.add(url);
+      return { total: bytes(tab.received), again: bytes(again), bundles: bundlesIn(tab.received) };
+    };
+
+    const tab = await Tab.open(device, browser.url);
+    await tab.page.locator('#play').waitFor();
+    assert.equal(await keepRequests(tab), 0, 'not before the child plays');
+    const first = await visit(tab, 'a first visit');
+    assert.equal(await keepRequests(tab), 1);
+    assert.ok(first.total > 10e6);
+
+    tab.received.length = 0;
+    await tab.page.reload();
+    const reload = await visit(tab, 'a reload');
+    assert.ok(reload.again < 1e6);
+    // A child who has played before may go on at any stage, so the rest of the game comes too.
+    assert.ok(reload.bundles.size > first.bundles.size);
+
+    // Leaving the game and playing on asks no more.
+    await tab.page.evaluate(() => history.back());
+    await tab.tap(centreOf(await tab.find('dlg_btn')));
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    assert.equal(await keepRequests(tab), 1);
+    await tab.page.close();
+
+    const later = await Tab.open(device, browser.url);
+    const newPage = await visit(later, 'a new page');
+    assert.ok(newPage.total < 1e6);
+    assert.deepEqual(newPage.bundles, reload.bundles, 'every bundle was read again, from the cache');
+    assert.equal(await keepRequests(later), 1);
     await device.close();
   });
 

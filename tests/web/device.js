@@ -35,6 +35,10 @@ export class Tab {
   log = [];
   errors = [];
   requests = [];
+  /** What came over the wire, for each request that has ended: its address and size in bytes. */
+  received = [];
+  #loading = new Map();
+  #lastLoaded = 0;
   #fingers = new Map();
 
   static async open(device, url) {
@@ -45,8 +49,30 @@ export class Tab {
     page.on('pageerror', (error) => tab.errors.push(String(error)));
     page.on('request', (request) => tab.requests.push(request.url()));
     tab.protocol = await device.newCDPSession(page);
+    await tab.#countBytes();
     await page.goto(url);
     return tab;
+  }
+
+  /** A request that the browser's cache answers comes with no bytes at all. */
+  async #countBytes() {
+    await this.protocol.send('Network.enable');
+    this.protocol.on('Network.requestWillBeSent', ({ requestId, request }) => this.#loading.set(requestId, request.url));
+    const end = ({ requestId, encodedDataLength }) => {
+      if (encodedDataLength !== undefined) this.received.push({ url: this.#loading.get(requestId), bytes: encodedDataLength });
+      this.#loading.delete(requestId);
+      this.#lastLoaded = Date.now();
+    };
+    this.protocol.on('Network.loadingFinished', end);
+    this.protocol.on('Network.loadingFailed', end);
+  }
+
+  /** Waits until nothing has been on its way for a while; the bundles follow one another without a pause. */
+  async quiet() {
+    for (const end = Date.now() + PATIENCE_MS; Date.now() < end; await sleep(100)) {
+      if (this.#loading.size === 0 && Date.now() - this.#lastLoaded > 1500) return;
+    }
+    assert.fail(`still fetching ${[...this.#loading.values()]}`);
   }
 
   async pressPlay() {

@@ -14,6 +14,7 @@ from lxml import etree
 
 import gradients
 import matrices
+import raster
 from jobs import BakeError
 from matrices import numbers
 
@@ -30,6 +31,8 @@ URL = re.compile(r"""url\(\s*['"]?([^)'"]*)['"]?\s*\)""")
 KEY = re.compile(r"#(file\d+-[^)\"]*)")
 ONLY_AS_STYLE = ("mix-blend-mode", "isolation")
 WINDOW_CORNERS = 48
+FIT = "data-fit"  # on a <text>: "left right", the room that its ink has in its own coordinates
+FIT_DENSITY = 8  # pixels a unit where a text's ink is measured
 
 
 class Library:
@@ -68,6 +71,8 @@ class Library:
         """Self-contained SVG text of expanded elements, inside a group with these attributes."""
         group = etree.Element("g", attributes)
         group.extend(copy.deepcopy(element) for element in elements)
+        for text in group.iterfind(f".//text[@{FIT}]"):
+            self._fit(text)
         gradients.pin(group, self._target)
         _freeze(group)
         texts, seen = [_anonymous_text(group)], set()
@@ -77,6 +82,44 @@ class Library:
                     seen.add(key)
                     texts.append(_anonymous_text(copy.deepcopy(self._target(key)), key))
         return f"<defs>{''.join(texts[1:])}</defs>{texts[0]}"
+
+    def _fit(self, text):
+        """Shrinks a text about its anchor until its ink is no wider than its room, then moves it
+        in from a side that it crosses. A text that fits keeps its size and place."""
+        left, right = numbers(text.attrib.pop(FIT), 2, FIT)
+        if right <= left:
+            raise BakeError(f"the {FIT} of the text in line {text.sourceline} has no room")
+        x, y = (numbers(text.get(axis, "0"), 1, f"the {axis} of a fitted text")[0] for axis in "xy")
+        style = {}
+        for ancestor in reversed(list(text.iterancestors())):
+            style |= inheritable(ancestor)
+        alone = copy.deepcopy(text)
+        alone.attrib.pop("transform", None)
+
+        def ink(fit):
+            alone.set("transform", fit)
+            drawn = raster.render_tight(self.markup([alone], style), FIT_DENSITY)
+            return drawn and (drawn[1][0], drawn[1][0] + drawn[1][2])
+
+        scale, shift, fit = 1, 0, ""
+        for _ in range(4):
+            seen = ink(fit)
+            if seen is None:
+                return  # a hidden text needs no room
+            low, high = seen
+            if high - low <= right - left:
+                shift = max(0, left - low) - max(0, high - right)
+                break
+            # Ink grows nearly in proportion to the size; what it misses is measured again.
+            scale *= (right - left) / (high - low)
+            fit = f"translate({x} {y}) scale({scale:.5f}) translate({-x} {-y})"
+        else:
+            raise BakeError(f"the text in line {text.sourceline} cannot be fitted")
+        if shift:
+            fit = f"translate({shift:.4f}) {fit}".strip()
+        own = text.get("transform", "")
+        if fit:
+            text.set("transform", f"{own} {fit}".strip())
 
     def _load(self, path):
         parser = etree.XMLParser(remove_comments=True, remove_pis=True, no_network=True)

@@ -16,7 +16,7 @@ of its own, with relative paths only, so several bakes may share a build folder 
 import hashlib
 import json
 import os
-import sys
+import time
 from dataclasses import dataclass
 from pathlib import Path
 from typing import Callable
@@ -85,6 +85,10 @@ def located(path):
     """A path from the command line in full. A source that is a link keeps its own name."""
     path = Path(path)
     return path.resolve() if path.is_dir() else path.parent.resolve() / path.name
+
+
+def _count(number, thing):
+    return f"{number} {thing}" if number == 1 else f"{number} {thing}s"
 
 
 def write_atomically(path, data):
@@ -158,9 +162,13 @@ def _execute(job, root, build):
 
 
 class Bakery:
-    """Keeps one build folder up to date with the jobs of one source tree."""
+    """Keeps one build folder up to date with the jobs of one source tree.
 
-    def __init__(self, root, build, jobs):
+    `progress` and `notes`, where given, take lines for whoever runs the bake: two on its progress
+    when anything is baked, and the notes of each job that is.
+    """
+
+    def __init__(self, root, build, jobs, progress=None, notes=None):
         self._root = root
         self._build = build
         self._folder = build / "bake" / "stamps"
@@ -170,6 +178,8 @@ class Bakery:
         stamps = {path.stem: _read_json(path) for path in self._folder.glob("*.json")}
         self._stamps = {key: stamp for key, stamp in stamps.items() if stamp}
         self._errors = []
+        self._progress = progress or (lambda line: None)
+        self._notes = notes or (lambda line: None)
 
     def bake(self, paths=()):
         """Bakes the sources under the paths, or everything. Returns the "file: reason" errors."""
@@ -219,6 +229,9 @@ class Bakery:
             return
         from concurrent.futures import BrokenExecutor, ProcessPoolExecutor, as_completed
 
+        start = time.monotonic()
+        self._progress(f"Baking {len(keys)} of {_count(len(self._jobs), 'source')}")
+        failed = 0
         with ProcessPoolExecutor(min(len(keys), len(os.sched_getaffinity(0)))) as pool:
             running = {
                 pool.submit(_execute, self._jobs[key], self._root, self._build): key for key in keys
@@ -229,6 +242,12 @@ class Bakery:
                 except BrokenExecutor:
                     stamp, lines = None, ["not baked, because a worker process died"]
                 self._finish(running[future], stamp, lines)
+                failed += stamp is None
+        seconds = f"{time.monotonic() - start:.1f} s"
+        if failed:
+            self._progress(f"Baked {len(keys) - failed} in {seconds}; {failed} failed:")
+        else:
+            self._progress(f"Baked {_count(len(keys), 'source')} in {seconds}")
 
     def _finish(self, key, stamp, lines):
         if stamp is None:
@@ -236,8 +255,8 @@ class Bakery:
             return
         self._stamps[key] = stamp
         write_atomically(self._folder / f"{key}.json", json.dumps(stamp).encode())
-        sys.stdout.writelines(line + "\n" for line in lines)
-        sys.stdout.flush()
+        for line in lines:
+            self._notes(line)
 
     def _find_clashes(self, chosen):
         owners = {}

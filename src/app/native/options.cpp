@@ -64,6 +64,26 @@ void declare(CLI::App& app, Program program, Options& options) {
     app.add_flag("--draw", options.draw, "Rasterise every frame");
 }
 
+[[noreturn]] void refuse_storage_area(const host::Path& folder, std::error_code error) {
+    throw CLI::ValidationError("--saves", "cannot use " + folder.string() + ": " + error.message());
+}
+
+/// Refuses, before anything opens, a storage area that could never be made: none at all, or one
+/// whose nearest existing folder is a file.
+void check_storage_area(const host::Path& folder) {
+    if (folder.empty()) {
+        throw CLI::ValidationError("--saves", "no home folder to keep the game's data in");
+    }
+    std::error_code error;
+    host::Path existing = std::filesystem::absolute(folder, error);
+    while (!std::filesystem::exists(existing, error) && existing.has_relative_path()) {
+        existing = existing.parent_path();
+    }
+    if (!std::filesystem::is_directory(existing, error)) {
+        refuse_storage_area(folder, std::make_error_code(std::errc::not_a_directory));
+    }
+}
+
 }  // namespace
 
 std::string Options::file_url(const host::Path& folder) {
@@ -93,18 +113,17 @@ int run_program(Program program, int argc, char** argv, int (*body)(const Option
 }
 
 host::Host make_host(const Options& options, host::native::WindowMode mode) {
-    std::error_code error;
-    std::filesystem::create_directories(options.saves, error);
-    if (error) {
-        throw CLI::ValidationError("--saves",
-                                   "cannot use " + options.saves.string() + ": " + error.message());
-    }
+    check_storage_area(options.saves);
     host::Host host;
     host.assets = options.assets;
     host.saves = options.saves;
     host.window = host::native::open_window(options.size, mode);
     host.typesetter = host::native::make_typesetter(options.assets / "fonts");
     host.network = host::native::make_network(options.stall_limit);
+    // Only now that the game can start, so that a run that cannot leaves no folder behind.
+    std::error_code error;
+    std::filesystem::create_directories(options.saves, error);
+    if (error) refuse_storage_area(options.saves, error);
     return host;
 }
 

@@ -1,4 +1,6 @@
 #include <SDL.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,8 +26,15 @@ Path program_folder() {
 }
 
 Path user_data_folder() {
-    const std::string data = environment("XDG_DATA_HOME");
-    return (data.empty() ? Path(environment("HOME")) / ".local/share" : Path(data)) / "orbit-crew";
+    // A relative folder would lie wherever the program happened to be started.
+    const Path data = environment("XDG_DATA_HOME");
+    if (data.is_absolute()) return data / "orbit-crew";
+    Path home = environment("HOME");
+    if (!home.is_absolute()) {
+        const passwd* user = ::getpwuid(::getuid());
+        home = user && user->pw_dir ? user->pw_dir : "";
+    }
+    return home.is_absolute() ? home / ".local/share/orbit-crew" : Path();
 }
 
 std::string locale_language() {

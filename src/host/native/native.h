@@ -33,7 +33,8 @@ std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit = ho
 
 /// The folder that holds the running program.
 Path program_folder();
-/// The game's folder in the user's data folder.
+/// The game's folder in the user's data folder, always an absolute path; empty when the user has
+/// no home folder.
 Path user_data_folder();
 std::string locale_language();
 

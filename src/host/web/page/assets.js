@@ -5,20 +5,39 @@ const RETRY_MS = 2000;
 /** After so many failures in a row the child is no longer kept waiting without a word. */
 const PATIENCE = 3;
 
-/** Fetches a file of a known size, and fails when it comes short or stops coming. */
-export async function download({ url, size }, onProgress) {
+/**
+ * Fetches a file of a known size from its pieces, all at once, and fails when one comes short or
+ * they all stop coming.
+ */
+export async function download({ pieces, size }, onProgress) {
   const abort = new AbortController();
   let stall;
-  const progress = (bytes) => {
+  const done = pieces.map(() => 0);
+  const progress = (index, bytes) => {
     clearTimeout(stall);
     stall = setTimeout(() => abort.abort(), STALL_MS);
-    onProgress(bytes);
+    done[index] = bytes;
+    onProgress(done.reduce((total, part) => total + part));
   };
-  try {
-    progress(0);
-    const body = await readBody(await fetch(url, { signal: abort.signal }), size, progress);
+  const fetchPiece = async ({ url, size }, index) => {
+    const body = await readBody(await fetch(url, { signal: abort.signal }), size, (bytes) => progress(index, bytes));
     if (body.length !== size) throw new Error(`${url}: cut short`);
     return body;
+  };
+  try {
+    progress(0, 0);
+    const bodies = await Promise.all(pieces.map(fetchPiece));
+    if (bodies.length === 1) return bodies[0];
+    const whole = new Uint8Array(size);
+    let at = 0;
+    for (const body of bodies) {
+      whole.set(body, at);
+      at += body.length;
+    }
+    return whole;
+  } catch (error) {
+    abort.abort();
+    throw error;
   } finally {
     clearTimeout(stall);
   }

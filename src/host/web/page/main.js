@@ -68,6 +68,8 @@ async function load() {
 async function play() {
   const address = (url) => url && new URL(url, location.href).href;
   show('playing');
+  // From a tap, as some browsers put the question to whoever holds the device.
+  page.storage.askToKeep();
   page.input.start();
   program.start(page.assets.folder, page.storage.folder, address(site.services), address(site.analytics));
   screen.takeOver();

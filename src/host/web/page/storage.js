@@ -21,6 +21,7 @@ export class Storage {
   /** By path, the version of each file that has been copied. */
   #copied = new Map();
   #due = false;
+  #keepAsked = false;
 
   constructor(fs) {
     this.#fs = fs;
@@ -48,6 +49,16 @@ export class Storage {
       this.#database = null;
       console.warn(`nothing will be saved: ${error}`);
     }
+  }
+
+  /**
+   * Asks the browser, once a page, not to clear the storage area when the device is short of room,
+   * as it may otherwise do with the sites that are not kept. Only secure pages may ask.
+   */
+  askToKeep() {
+    if (this.#keepAsked || !navigator.storage?.persist) return;
+    this.#keepAsked = true;
+    navigator.storage.persist().catch((error) => console.warn(`the saves may be cleared: ${error}`));
   }
 
   /** Copies what has changed as soon as the running frame is over. */
