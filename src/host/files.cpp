@@ -69,4 +69,14 @@ bool append_file(const Path& path, std::string_view bytes) {
     return write_all(open_own(path, O_APPEND), bytes, Sync::no);
 }
 
+bool make_folder(const Path& path) {
+    // "a/b/" would name the place that a link at "a/b" leads to.
+    const Path folder = path.has_filename() ? path : path.parent_path();
+    std::error_code error;
+    if (std::filesystem::is_symlink(folder, error)) std::filesystem::remove(folder, error);
+    std::filesystem::create_directories(folder, error);
+    return !error && !std::filesystem::is_symlink(folder, error) &&
+           std::filesystem::is_directory(folder, error);
+}
+
 }  // namespace host

@@ -28,4 +28,8 @@ std::optional<std::string> read_file(const Path& path, std::size_t max_bytes = 6
 
 [[nodiscard]] bool append_file(const Path& path, std::string_view bytes);
 
+/// Makes the folder and those that hold it, unless they are there; a link that stands in the
+/// folder's own place is replaced by the folder, so that what is written into it stays inside.
+[[nodiscard]] bool make_folder(const Path& path);
+
 }  // namespace host

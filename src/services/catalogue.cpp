@@ -86,7 +86,9 @@ struct Catalogue::Download {
           beside(place.string() + ".part") {
         std::error_code error;
         fs::remove_all(beside, error);
-        fs::create_directories(beside, error);
+        // Neither folder is followed where a link stands in its place; a failure shows when the
+        // first file cannot be written.
+        if (host::make_folder(saves / sound_folder)) (void)host::make_folder(beside);
     }
     ~Download() {
         std::error_code error;

@@ -232,6 +232,25 @@ TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlace) {
     EXPECT_TRUE(pack_ready());
 }
 
+TEST_F(Services, APackIsNeverWrittenThroughALinkInTheStorageArea) {
+    server.serve("sound/index.json", small_index().dump());
+    const TempFolder outside;
+    // The folder of all packs, and then the place of one pack and of its download.
+    fs::create_symlink(outside.path, host.saves / "sound");
+    connect(server.url());
+    ASSERT_TRUE(download());
+    for (const char* name : {"fr", "fr.part"}) {
+        fs::remove_all(host.saves / "sound" / name);
+        fs::create_symlink(outside.path, host.saves / "sound" / name);
+    }
+    ASSERT_TRUE(download());
+
+    EXPECT_TRUE(fs::is_empty(outside.path));
+    EXPECT_FALSE(fs::is_symlink(host.saves / "sound"));
+    EXPECT_FALSE(fs::is_symlink(host.saves / "sound/fr"));
+    EXPECT_TRUE(pack_ready());
+}
+
 TEST_F(Services, EventsAreKeptAndPostedInOrderWhateverTheServerAnswers) {
     const Lines sent = {R"({"name":"a"})", R"({"name":"b","parameters":{"x":"1"}})",
                         R"({"name":"c\""})"};
