@@ -216,7 +216,7 @@ TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatDripsIsGivenUpAndARetryCanStillB
     wait_for([] { return room() == Room::rm_menu || open_dialog_name() == "start_lang"; },
              [&] { step(); });
     ASSERT_EQ(open_dialog_name(), "start_lang");
-    step();
+    look("dripping_server");
     EXPECT_EQ(toasts(), 1);
     EXPECT_TRUE(button("fr")->download);
     EXPECT_EQ(game().current_mod, "XX");
