@@ -17,9 +17,21 @@ struct Request {
     std::optional<std::string> body = {};
 };
 
-/// A transfer fails when no byte has come or gone for so long. A slow line that keeps moving is
-/// never cut off: the size bound of the request limits what a server can make it take.
+/// A transfer fails when no byte has come or gone for so long.
 inline constexpr std::chrono::milliseconds stall_limit = std::chrono::seconds(20);
+
+/// The slowest line that still counts as working, in bytes a second: well below what a poor mobile
+/// line gives, so that no line a parent would call working is cut off, yet a server that drips a
+/// byte now and then cannot keep a child in front of the progress bar for ever.
+inline constexpr std::size_t slowest_rate = 1 << 10;
+
+/// How long the whole of a transfer may take: the most it may get, moved at `rate`, and `stall`
+/// beside for a line that is slow to begin. What a request posts is small beside it.
+inline std::chrono::milliseconds deadline(const Request& request,
+                                          std::chrono::milliseconds stall = stall_limit,
+                                          std::size_t rate = slowest_rate) {
+    return stall + std::chrono::milliseconds(request.max_bytes * 1000 / rate);
+}
 
 /// Transfers that run beside the frame loop and never block it.
 class Network {

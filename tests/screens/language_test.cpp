@@ -204,6 +204,31 @@ TEST_F(LanguageRoom, OnASlowLineThePackComesAndFromAServerThatStopsTheGridComesB
                 ElementsAre("first_language_tap", "language_tap", "first_language_success"));
 }
 
+TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatDripsIsGivenUpAndARetryCanStillBringThePack) {
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    options.stall_limit = std::chrono::milliseconds(500);
+    // The index may then take about a second; at this rate it needs three, and it never stalls.
+    options.slowest_rate = 4 << 20;
+    web.trickle(64 << 10, "sound/index.json");
+    first_launch_on("fr");
+    EXPECT_THAT(grid(), IsEmpty());
+    wait_for([] { return room() == Room::rm_menu || open_dialog_name() == "start_lang"; },
+             [&] { step(); });
+    ASSERT_EQ(open_dialog_name(), "start_lang");
+    look("dripping_server");
+    EXPECT_EQ(toasts(), 1);
+    EXPECT_TRUE(button("fr")->download);
+    EXPECT_EQ(game().current_mod, "XX");
+
+    web.fail(HttpServer::Fault::none);
+    push_dialog_button(*this, "retry download");
+    wait_for([] { return room() == Room::rm_menu || open_dialog_name() != ""; }, [&] { step(); });
+    ASSERT_EQ(room(), Room::rm_menu);
+    EXPECT_EQ(saved("setting.json").text("lang"), "fr");
+    EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
+}
+
 TEST_F(LanguageRoom, ADamagedPackChangesNothingAndTheGridComesBackOnce) {
     serve_a_bad_pack();
     first_launch_on("fr");

@@ -23,7 +23,7 @@ struct Services : Rig {
     void connect(const std::string& url, const std::string& analytics = "") {
         client.reset();
         power_on(true);
-        host.network = host::native::make_network(stall_limit);
+        host.network = host::native::make_network(stall_limit, slowest_rate);
         client.emplace(*runtime, services::Addresses{url, analytics});
         listener = &runtime->world.create<Listener>({}, 0);
     }
@@ -70,6 +70,7 @@ struct Services : Rig {
     }
 
     std::chrono::milliseconds stall_limit = host::stall_limit;
+    std::size_t slowest_rate = host::slowest_rate;
     /// For the tests that wait for a stopped server to be given up on.
     static constexpr std::chrono::seconds short_stall_limit{1};
     const host::Path bundled = host::native::program_folder() / "services";
@@ -149,7 +150,7 @@ TEST_F(Services, FramesGoOnWhileAServerSaysNothingUntilTheTransferTimesOut) {
     EXPECT_EQ(succeeded, false);
 }
 
-TEST_F(Services, ASlowLineThatKeepsMovingBringsThePackWholeHoweverLongItTakes) {
+TEST_F(Services, ASlowLineThatKeepsMovingBringsThePackWhole) {
     server.serve("sound/index.json", small_index().dump());
     server.trickle(8 << 10, "sound/");
     stall_limit = short_stall_limit;
@@ -160,6 +161,41 @@ TEST_F(Services, ASlowLineThatKeepsMovingBringsThePackWholeHoweverLongItTakes) {
     EXPECT_TRUE(pack_ready());
     EXPECT_EQ(host::read_file(host.saves / "sound/fr/coming_soon.ogg"),
               host::read_file(bundled / "sound/fr/coming_soon.ogg"));
+}
+
+TEST_F(Services, ATransferIsGivenUpAtADeadlineThatGrowsWithItsSize) {
+    using namespace std::chrono;
+    const std::string file(1000, '#');
+    server.serve("config.json", file);
+    stall_limit = milliseconds(400);
+    slowest_rate = 1000;
+    connect(server.url());
+    const host::Request request{server.url() + "/config.json", file.size()};
+    const milliseconds deadline = host::deadline(request, stall_limit, slowest_rate);
+
+    struct Line {
+        std::size_t bytes_a_second;
+        bool arrives;
+    };
+    // Both keep moving; the slow one would need four seconds and the other more than the stall
+    // limit.
+    for (const auto [bytes_a_second, arrives] : {Line{250, false}, Line{1500, true}}) {
+        SCOPED_TRACE(bytes_a_second);
+        server.trickle(bytes_a_second, "config.json");
+        std::optional<std::optional<std::string>> answer;
+        const auto began = steady_clock::now();
+        const auto ticket = host.network->fetch(request, [&](auto body) { answer = body; });
+        wait([&] { return answer.has_value(); });
+        const auto took = steady_clock::now() - began;
+        EXPECT_EQ(answer->has_value(), arrives);
+        if (arrives) {
+            EXPECT_TRUE(**answer == file);
+            EXPECT_GT(took, stall_limit);
+        } else {
+            // Not before its time, which the transfer's clock keeps to the millisecond or so.
+            EXPECT_GT(took, deadline - milliseconds(100));
+        }
+    }
 }
 
 TEST_F(Services, OfflineNothingIsAskedForAndTheLanguagesAreStillKnown) {

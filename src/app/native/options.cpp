@@ -119,7 +119,7 @@ host::Host make_host(const Options& options, host::native::WindowMode mode) {
     host.saves = options.saves;
     host.window = host::native::open_window(options.size, mode);
     host.typesetter = host::native::make_typesetter(options.assets / "fonts");
-    host.network = host::native::make_network(options.stall_limit);
+    host.network = host::native::make_network(options.stall_limit, options.slowest_rate);
     // Only now that the game can start, so that a run that cannot leaves no folder behind.
     std::error_code error;
     std::filesystem::create_directories(options.saves, error);

@@ -22,6 +22,8 @@ struct Options {
     bool fullscreen = false;
     /// How long a transfer may move no byte before it fails; tests shorten it.
     std::chrono::milliseconds stall_limit = host::stall_limit;
+    /// Bytes a second; a transfer that is slower misses its deadline. Tests raise it.
+    std::size_t slowest_rate = host::slowest_rate;
     /// The playtest's own.
     std::uint64_t seed = 1;
     bool draw = false;

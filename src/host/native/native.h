@@ -29,7 +29,9 @@ std::optional<std::optional<Key>> key_named(const std::string& name);
 /// Uses the fonts in that folder and no others, so that text looks the same on every machine.
 std::unique_ptr<Typesetter> make_typesetter(const Path& fonts);
 
-std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit = host::stall_limit);
+/// Tests shorten the limits to see a stalled or dripping server given up on at once.
+std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit = host::stall_limit,
+                                      std::size_t slowest_rate = host::slowest_rate);
 
 /// The folder that holds the running program.
 Path program_folder();

@@ -13,7 +13,7 @@ using Multi = std::shared_ptr<CURLM>;
 
 class Transfer {
 public:
-    Transfer(Multi multi, Request request, Network::Done done)
+    Transfer(Multi multi, Request request, Network::Done done, std::chrono::milliseconds deadline)
         : multi_(std::move(multi)), max_bytes_(request.max_bytes), done_(std::move(done)) {
         curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
@@ -25,6 +25,7 @@ public:
         curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
         // Cancelling must not wait for a name lookup that hangs.
         curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()));
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, receive);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
@@ -94,12 +95,14 @@ private:
 
 class CurlNetwork final : public Network {
 public:
-    explicit CurlNetwork(Clock::duration stall_limit) : stall_limit_(stall_limit) {}
+    CurlNetwork(std::chrono::milliseconds stall_limit, std::size_t slowest_rate)
+        : stall_limit_(stall_limit), slowest_rate_(slowest_rate) {}
 
     Ticket fetch(Request request, Done done) override {
         if (!multi_) multi_ = Multi(curl_multi_init(), curl_multi_cleanup);
+        const std::chrono::milliseconds limit = deadline(request, stall_limit_, slowest_rate_);
         const auto transfer =
-            std::make_shared<Transfer>(multi_, std::move(request), std::move(done));
+            std::make_shared<Transfer>(multi_, std::move(request), std::move(done), limit);
         running_.push_back(transfer);
         return transfer;
     }
@@ -124,15 +127,17 @@ public:
     }
 
 private:
-    Clock::duration stall_limit_;
+    std::chrono::milliseconds stall_limit_;
+    std::size_t slowest_rate_;
     Multi multi_;
     std::vector<std::weak_ptr<Transfer>> running_;
 };
 
 }  // namespace
 
-std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit) {
-    return std::make_unique<CurlNetwork>(stall_limit);
+std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit,
+                                      std::size_t slowest_rate) {
+    return std::make_unique<CurlNetwork>(stall_limit, slowest_rate);
 }
 
 }  // namespace host::native

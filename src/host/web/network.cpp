@@ -10,9 +10,9 @@ using emscripten::val;
 class Transfer {
 public:
     Transfer(const Request& request, Network::Done done)
-        : transfer_(page("network").call<val>("transfer", request.url, request.max_bytes,
-                                              double(stall_limit.count()),
-                                              request.body ? val(*request.body) : val::null())),
+        : transfer_(page("network").call<val>(
+              "transfer", request.url, request.max_bytes, double(stall_limit.count()),
+              double(deadline(request).count()), request.body ? val(*request.body) : val::null())),
           done_(std::move(done)) {}
     ~Transfer() { transfer_.call<void>("cancel"); }
     Transfer(const Transfer&) = delete;

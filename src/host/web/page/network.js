@@ -24,12 +24,13 @@ export async function readBody(response, mostBytes, onProgress) {
 }
 
 /**
- * Starts a transfer that the frame loop watches. It fails when no byte has come for `stallMs`,
- * however long it takes while they come. Its `body` stays null after any failure.
+ * Starts a transfer that the frame loop watches. It fails when no byte has come for `stallMs`, and
+ * when it has not finished `deadlineMs` after it began. Its `body` stays null after any failure.
  */
-export function transfer(url, mostBytes, stallMs, json) {
+export function transfer(url, mostBytes, stallMs, deadlineMs, json) {
   const abort = new AbortController();
   const state = { finished: false, body: null, cancel: () => abort.abort() };
+  const deadline = setTimeout(state.cancel, deadlineMs);
   let stall;
   const moved = () => {
     clearTimeout(stall);
@@ -45,6 +46,7 @@ export function transfer(url, mostBytes, stallMs, json) {
   };
   const finish = () => {
     clearTimeout(stall);
+    clearTimeout(deadline);
     state.finished = true;
   };
   moved();
