@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -13,6 +14,9 @@ struct Request {
     std::string url;
     /// A longer answer is a failure.
     std::size_t max_bytes = 0;
+    /// How many transfers like it share the line while it runs; its deadline leaves time for
+    /// theirs too.
+    std::size_t sharing = 1;
     /// Posted as JSON when present.
     std::optional<std::string> body = {};
 };
@@ -25,12 +29,14 @@ inline constexpr std::chrono::milliseconds stall_limit = std::chrono::seconds(20
 /// byte now and then cannot keep a child in front of the progress bar for ever.
 inline constexpr std::size_t slowest_rate = 1 << 10;
 
-/// How long the whole of a transfer may take: the most it may get, moved at `rate`, and `stall`
-/// beside for a line that is slow to begin. What a request posts is small beside it.
+/// How long the whole of a transfer may take: the most that it and those that share the line may
+/// get, moved at `rate`, and `stall` beside for a line that is slow to begin. What a request posts
+/// is small beside it.
 inline std::chrono::milliseconds deadline(const Request& request,
                                           std::chrono::milliseconds stall = stall_limit,
                                           std::size_t rate = slowest_rate) {
-    return stall + std::chrono::milliseconds(request.max_bytes * 1000 / rate);
+    const std::size_t bytes = request.max_bytes * std::max<std::size_t>(request.sharing, 1);
+    return stall + std::chrono::milliseconds(bytes * 1000 / rate);
 }
 
 /// Transfers that run beside the frame loop and never block it.

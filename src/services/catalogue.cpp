@@ -84,11 +84,12 @@ struct Catalogue::Download {
         : code(std::move(code)),
           place(saves / sound_folder / this->code),
           beside(place.string() + ".part") {
+        // Neither folder is followed where a link stands in its place, not even to clear away an
+        // old download; a failure shows when the first file cannot be written.
+        if (!host::make_folder(saves / sound_folder)) return;
         std::error_code error;
         fs::remove_all(beside, error);
-        // Neither folder is followed where a link stands in its place; a failure shows when the
-        // first file cannot be written.
-        if (host::make_folder(saves / sound_folder)) (void)host::make_folder(beside);
+        (void)host::make_folder(beside);
     }
     ~Download() {
         std::error_code error;
@@ -155,9 +156,9 @@ void Catalogue::fetch_next() {
     if (download_->next_file == download_->files.size()) return;
     const std::size_t index = download_->next_file++;
     const PackFile& file = download_->files[index];
-    download_->tickets[index] =
-        source_.fetch(std::string(sound_folder) + download_->code + "/" + file.name, file.size,
-                      [this, index](const auto& body) { take_file(index, body); });
+    download_->tickets[index] = source_.fetch(
+        std::string(sound_folder) + download_->code + "/" + file.name, file.size,
+        [this, index](const auto& body) { take_file(index, body); }, parallel_fetches);
 }
 
 void Catalogue::take_file(std::size_t index, const std::optional<std::string>& body) {

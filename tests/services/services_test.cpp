@@ -198,6 +198,19 @@ TEST_F(Services, ATransferIsGivenUpAtADeadlineThatGrowsWithItsSize) {
     }
 }
 
+TEST_F(Services, APackOnALineThatKeepsUpTheSlowestRateComesThoughItsFilesShareIt) {
+    server.serve("sound/index.json", small_index().dump());
+    // Each of the four files that come at once gets half of the slowest rate, so that the line
+    // as a whole carries twice that rate; the largest file takes longer than its own size at the
+    // slowest rate would allow.
+    slowest_rate = 32 << 10;
+    server.trickle(slowest_rate / 2, "sound/fr/");
+    stall_limit = std::chrono::milliseconds(400);
+    connect(server.url());
+    ASSERT_TRUE(download());
+    EXPECT_TRUE(pack_ready());
+}
+
 TEST_F(Services, OfflineNothingIsAskedForAndTheLanguagesAreStillKnown) {
     online = false;
     connect(server.url(), server.url());
@@ -271,17 +284,29 @@ TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlace) {
 TEST_F(Services, APackIsNeverWrittenThroughALinkInTheStorageArea) {
     server.serve("sound/index.json", small_index().dump());
     const TempFolder outside;
-    // The folder of all packs, and then the place of one pack and of its download.
+    const auto outside_files = [&] {
+        Lines names;
+        for (const auto& entry : fs::recursive_directory_iterator(outside.path))
+            names.push_back(fs::relative(entry.path(), outside.path));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    // What a download beside the pack's place would clear away, if it followed the link.
+    fs::create_directories(outside.path / "fr.part");
+    ASSERT_TRUE(host::write_file(outside.path / "fr.part/not_the_game's", ""));
+    const Lines before = outside_files();
+
+    // The folder of all packs, and then the place of one pack, of its download and of an old one.
     fs::create_symlink(outside.path, host.saves / "sound");
     connect(server.url());
     ASSERT_TRUE(download());
-    for (const char* name : {"fr", "fr.part"}) {
+    for (const char* name : {"fr", "fr.part", "fr.old"}) {
         fs::remove_all(host.saves / "sound" / name);
         fs::create_symlink(outside.path, host.saves / "sound" / name);
     }
     ASSERT_TRUE(download());
 
-    EXPECT_TRUE(fs::is_empty(outside.path));
+    EXPECT_EQ(outside_files(), before);
     EXPECT_FALSE(fs::is_symlink(host.saves / "sound"));
     EXPECT_FALSE(fs::is_symlink(host.saves / "sound/fr"));
     EXPECT_TRUE(pack_ready());
