@@ -19,6 +19,9 @@ struct Request {
     std::size_t sharing = 1;
     /// Posted as JSON when present.
     std::optional<std::string> body = {};
+    /// When present, told from `Network::poll` how many bytes of the answer's body have come so
+    /// far, each time that has grown; never after the transfer is answered or dropped.
+    std::function<void(std::size_t)> progress = {};
 };
 
 /// A transfer fails when no byte has come or gone for so long.
