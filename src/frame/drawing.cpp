@@ -50,7 +50,7 @@ Box get_anim_tran_pos(Sprite skeleton) {
     const Vec2 corner = solid_part(image, alpha_tolerance).corner();
 
     engine::unpremultiply(image);
-    if (!host::write_file(runtime().host.saves / "garage.png", host::encode_png(image))) {
+    if (!host::replace_file(runtime().host.saves / "garage.png", host::encode_png(image))) {
         dlog("save failed: garage.png");
     }
     return Box::sized(corner, size);

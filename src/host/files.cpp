@@ -1,23 +1,54 @@
 #include "host/files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
+#include <cstdio>
+#include <random>
+#include <utility>
 
 namespace host {
 namespace {
 
 enum class Sync { no, yes };
+enum class Mode { truncate, append };
 
-/// Opens for writing without ever following a link at `path`: a link standing in the file's place
-/// is removed and the file made anew, so nothing is written outside the folder that holds it.
-int open_own(const Path& path, int mode) {
-    constexpr int flags = O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW;
-    const int file = ::open(path.c_str(), flags | mode, 0644);
-    if (file >= 0 || errno != ELOOP || ::unlink(path.c_str()) != 0) return file;
-    return ::open(path.c_str(), flags | O_EXCL | mode, 0644);
+/// Refuses what would lead out of a held folder.
+bool is_plain(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+bool is_own_file(int file) {
+    struct stat status {};
+    return ::fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_nlink == 1;
+}
+
+/// Opens `name` in `folder` for writing. Whatever stands there that is not a file of its own (a
+/// link, a pipe or a socket, a file that shares its bytes with another name) is removed and the
+/// file made anew, so that nothing is written outside the file's own place and the open never
+/// waits. A folder stays, and the open fails. Nothing is cut short before it is known to be ours.
+int open_own(int folder, const char* name, Mode mode) {
+    const int flags =
+        O_WRONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | (mode == Mode::append ? O_APPEND : 0);
+    int file = ::openat(folder, name, flags | O_CREAT, 0644);
+    if (file >= 0 && !is_own_file(file)) {
+        ::close(file);
+        file = -1;
+    } else if (file < 0 && errno != ELOOP && errno != ENXIO) {
+        return -1;
+    }
+    if (file < 0) {
+        if (::unlinkat(folder, name, 0) != 0) return -1;
+        file = ::openat(folder, name, flags | O_CREAT | O_EXCL, 0644);
+        if (file < 0) return -1;
+    }
+    if (mode == Mode::truncate && ::ftruncate(file, 0) != 0) {
+        ::close(file);
+        return -1;
+    }
+    return file;
 }
 
 bool write_all(int file, std::string_view bytes, Sync sync) {
@@ -32,41 +63,76 @@ bool write_all(int file, std::string_view bytes, Sync sync) {
     return ::close(file) == 0 && whole;
 }
 
+std::optional<std::string> read_all(int file, std::size_t max_bytes) {
+    if (file < 0) return std::nullopt;
+    struct stat status {};
+    std::optional<std::string> bytes;
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+        static_cast<std::uintmax_t>(status.st_size) <= max_bytes) {
+        bytes.emplace(static_cast<std::size_t>(status.st_size), '\0');
+        std::size_t done = 0;
+        while (done < bytes->size()) {
+            const auto got = ::read(file, bytes->data() + done, bytes->size() - done);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        if (done != bytes->size()) bytes.reset();
+    }
+    ::close(file);
+    return bytes;
+}
+
+/// A name for a temporary where the usual one is taken by something that cannot be removed.
+std::string unusual_name(const std::string& name) {
+    static std::mt19937_64 random{std::random_device{}()};
+    char digits[17];
+    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
+    return name + ".new-" + digits;
+}
+
+bool replace_in(int folder, const std::string& name, std::string_view bytes) {
+    constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
+    constexpr int tries = 8;
+    // Whatever a stale one is, the new one is this call's own, made where nothing stood; the
+    // rename then puts it in the place of the file, or of whatever stands there, and never
+    // writes through it. A folder at the usual name is left alone and another name used.
+    std::string beside = name + ".new";
+    ::unlinkat(folder, beside.c_str(), 0);
+    int file = ::openat(folder, beside.c_str(), flags, 0644);
+    for (int attempt = 0; file < 0 && errno == EEXIST && attempt < tries; ++attempt) {
+        beside = unusual_name(name);
+        file = ::openat(folder, beside.c_str(), flags, 0644);
+    }
+    if (write_all(file, bytes, Sync::yes) &&
+        ::renameat(folder, beside.c_str(), folder, name.c_str()) == 0) {
+        return true;
+    }
+    if (file >= 0) ::unlinkat(folder, beside.c_str(), 0);
+    return false;
+}
+
+int open_folder(int parent, const char* name) {
+    return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
 }  // namespace
 
 std::optional<std::string> read_file(const Path& path, std::size_t max_bytes) {
     await_file(path);
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > max_bytes) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    std::ifstream file(path, std::ios::binary);
-    if (!file.read(bytes.data(), static_cast<std::streamsize>(size))) return std::nullopt;
-    return bytes;
+    return read_all(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), max_bytes);
 }
 
 bool replace_file(const Path& path, std::string_view bytes) {
-    const Path beside = path.string() + ".new";
-    // Whatever a stale one is, the new one is this call's own; the rename then puts it in the
-    // place of the file, or of a link that stands there, and never writes through either.
-    ::unlink(beside.c_str());
-    const int file =
-        ::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    std::error_code error;
-    if (write_all(file, bytes, Sync::yes)) {
-        std::filesystem::rename(beside, path, error);
-        if (!error) return true;
-    }
-    if (file >= 0) std::filesystem::remove(beside, error);
-    return false;
+    return replace_in(AT_FDCWD, path.string(), bytes);
 }
 
 bool write_file(const Path& path, std::string_view bytes) {
-    return write_all(open_own(path, O_TRUNC), bytes, Sync::no);
+    return write_all(open_own(AT_FDCWD, path.c_str(), Mode::truncate), bytes, Sync::no);
 }
 
 bool append_file(const Path& path, std::string_view bytes) {
-    return write_all(open_own(path, O_APPEND), bytes, Sync::no);
+    return write_all(open_own(AT_FDCWD, path.c_str(), Mode::append), bytes, Sync::no);
 }
 
 bool make_folder(const Path& path) {
@@ -77,6 +143,93 @@ bool make_folder(const Path& path) {
     std::filesystem::create_directories(folder, error);
     return !error && !std::filesystem::is_symlink(folder, error) &&
            std::filesystem::is_directory(folder, error);
+}
+
+Folder::Folder(int own, int parent, std::string name)
+    : own_(own), parent_(parent), name_(std::move(name)) {}
+
+Folder::Folder(Folder&& other) noexcept
+    : own_(std::exchange(other.own_, -1)),
+      parent_(std::exchange(other.parent_, -1)),
+      name_(std::move(other.name_)) {}
+
+Folder& Folder::operator=(Folder&& other) noexcept {
+    // What was held here is let go of with `other`.
+    std::swap(own_, other.own_);
+    std::swap(parent_, other.parent_);
+    std::swap(name_, other.name_);
+    return *this;
+}
+
+Folder::~Folder() {
+    if (own_ >= 0) ::close(own_);
+    if (parent_ >= 0) ::close(parent_);
+}
+
+std::optional<Folder> Folder::make(const Path& path) {
+    if (!make_folder(path)) return std::nullopt;
+    const Path folder = path.has_filename() ? path : path.parent_path();
+    const Path holder = folder.has_parent_path() ? folder.parent_path() : Path(".");
+    const int parent = ::open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return std::nullopt;
+    return make_in(parent, folder.filename().string());
+}
+
+std::optional<Folder> Folder::subfolder(const std::string& name) const {
+    if (!is_plain(name)) return std::nullopt;
+    const int parent = ::dup(own_);
+    if (parent < 0) return std::nullopt;
+    ::fcntl(parent, F_SETFD, FD_CLOEXEC);
+    return make_in(parent, name);
+}
+
+/// Takes `parent` over, and closes it when the folder cannot be had.
+std::optional<Folder> Folder::make_in(int parent, std::string name) {
+    const char* const place = name.c_str();
+    if (::mkdirat(parent, place, 0755) != 0 && errno == EEXIST) {
+        struct stat status {};
+        if (::fstatat(parent, place, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(status.st_mode) && ::unlinkat(parent, place, 0) == 0) {
+            ::mkdirat(parent, place, 0755);
+        }
+    }
+    const int own = open_folder(parent, place);
+    if (own < 0) {
+        ::close(parent);
+        return std::nullopt;
+    }
+    return Folder(own, parent, std::move(name));
+}
+
+std::optional<std::string> Folder::read(const std::string& name, std::size_t max_bytes) const {
+    if (!is_plain(name)) return std::nullopt;
+    return read_all(::openat(own_, name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW),
+                    max_bytes);
+}
+
+bool Folder::write(const std::string& name, std::string_view bytes) const {
+    return is_plain(name) &&
+           write_all(open_own(own_, name.c_str(), Mode::truncate), bytes, Sync::no);
+}
+
+bool Folder::replace(const std::string& name, std::string_view bytes) const {
+    return is_plain(name) && replace_in(own_, name, bytes);
+}
+
+bool Folder::rename(const std::string& from, const std::string& to) const {
+    return is_plain(from) && is_plain(to) && ::renameat(own_, from.c_str(), own_, to.c_str()) == 0;
+}
+
+bool Folder::move_to(const std::string& to) {
+    struct stat named {
+    }, held{};
+    if (!is_plain(to) || ::fstatat(parent_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+        ::fstat(own_, &held) != 0 || named.st_dev != held.st_dev || named.st_ino != held.st_ino ||
+        ::renameat(parent_, name_.c_str(), parent_, to.c_str()) != 0) {
+        return false;
+    }
+    name_ = to;
+    return true;
 }
 
 }  // namespace host

@@ -14,13 +14,15 @@ using Path = std::filesystem::path;
 void await_file(const Path& path);
 
 /// The whole file; nothing when it is not a readable regular file or is larger than `max_bytes`.
+/// Something else in its place, such as a pipe, is refused at once, never waited on.
 std::optional<std::string> read_file(const Path& path, std::size_t max_bytes = 64 << 20);
 
-// None of the writes follows a link that stands in the file's place: the link is replaced by the
-// file, and what it pointed to is left as it was.
+// None of the writes follows a link that stands in the file's place, waits for the reader of a
+// pipe, or writes into a file that has a second name elsewhere: whatever stands there but a
+// folder is replaced by the file, and what it pointed to or shared is left as it was.
 
 /// Writes beside the file, syncs and renames, so that a kill or a full disk leaves the old file
-/// whole. The folder must exist.
+/// whole. The folder must exist. A folder in the place of the temporary does not stop it.
 [[nodiscard]] bool replace_file(const Path& path, std::string_view bytes);
 
 /// A plain write, for files that are checked before anything relies on them.
@@ -31,5 +33,41 @@ std::optional<std::string> read_file(const Path& path, std::size_t max_bytes = 6
 /// Makes the folder and those that hold it, unless they are there; a link that stands in the
 /// folder's own place is replaced by the folder, so that what is written into it stays inside.
 [[nodiscard]] bool make_folder(const Path& path);
+
+/// A folder held open from the moment it is had, so that what is read from it, written into it
+/// or moved into place is that very folder, whatever comes to stand at its name meanwhile. Its
+/// files are named by plain names, and no link is followed in it.
+class Folder {
+public:
+    /// The folder at `path`, made as `make_folder` makes it when it is missing.
+    static std::optional<Folder> make(const Path& path);
+    /// The folder `name` in this one, made when it is missing; a link in its place is replaced.
+    [[nodiscard]] std::optional<Folder> subfolder(const std::string& name) const;
+
+    Folder(Folder&& other) noexcept;
+    Folder& operator=(Folder&& other) noexcept;
+    ~Folder();
+
+    /// As `read_file` does, one of this folder's regular files.
+    [[nodiscard]] std::optional<std::string> read(const std::string& name,
+                                                  std::size_t max_bytes = 64 << 20) const;
+    /// As `write_file` and `replace_file` do, in this folder.
+    [[nodiscard]] bool write(const std::string& name, std::string_view bytes) const;
+    [[nodiscard]] bool replace(const std::string& name, std::string_view bytes) const;
+    /// Renames an entry of this folder, in the place of whatever stands at `to` but a folder with
+    /// something in it.
+    [[nodiscard]] bool rename(const std::string& from, const std::string& to) const;
+    /// Gives this folder the name `to` in the folder that held it when it was had, only while its
+    /// name there still is this very folder.
+    [[nodiscard]] bool move_to(const std::string& to);
+
+private:
+    Folder(int own, int parent, std::string name);
+    static std::optional<Folder> make_in(int parent, std::string name);
+
+    int own_ = -1;
+    int parent_ = -1;
+    std::string name_;
+};
 
 }  // namespace host

@@ -86,10 +86,11 @@ struct Catalogue::Download {
           beside(place.string() + ".part") {
         // Neither folder is followed where a link stands in its place, not even to clear away an
         // old download; a failure shows when the first file cannot be written.
-        if (!host::make_folder(saves / sound_folder)) return;
+        packs = host::Folder::make(saves / sound_folder);
+        if (!packs) return;
         std::error_code error;
         fs::remove_all(beside, error);
-        (void)host::make_folder(beside);
+        part = packs->subfolder(beside.filename());
     }
     ~Download() {
         std::error_code error;
@@ -99,6 +100,10 @@ struct Catalogue::Download {
     std::string code;
     host::Path place;
     host::Path beside;
+    /// Held from their making, so that the pack is written into the folder that this download
+    /// made and only that folder moves into place, whatever is put at their names meanwhile.
+    std::optional<host::Folder> packs;
+    std::optional<host::Folder> part;
     std::vector<PackFile> files;
     std::size_t next_file = 0;
     std::size_t total_bytes = 0;
@@ -163,8 +168,8 @@ void Catalogue::fetch_next() {
 
 void Catalogue::take_file(std::size_t index, const std::optional<std::string>& body) {
     const PackFile& file = download_->files[index];
-    if (!body || body->size() != file.size || hash_of(*body) != file.hash ||
-        !host::write_file(download_->beside / file.name, *body)) {
+    if (!body || body->size() != file.size || hash_of(*body) != file.hash || !download_->part ||
+        !download_->part->write(file.name, *body)) {
         return fail();
     }
     download_->fetched_bytes += file.size;
@@ -180,16 +185,16 @@ void Catalogue::take_file(std::size_t index, const std::optional<std::string>& b
 void Catalogue::finish() {
     json manifest;
     for (const PackFile& file : download_->files) manifest[file.name] = file.size;
-    if (!host::replace_file(download_->beside / manifest_name, manifest.dump())) return fail();
+    if (!download_->part->replace(manifest_name, manifest.dump())) return fail();
 
     // An older pack is moved aside in one step, so that no kill can leave half of it in place.
+    const std::string& code = download_->code;
     const host::Path old = download_->place.string() + ".old";
     std::error_code error;
     fs::remove_all(old, error);
-    fs::rename(download_->place, old, error);
-    fs::rename(download_->beside, download_->place, error);
-    if (error) {
-        fs::rename(old, download_->place, error);
+    const bool aside = download_->packs->rename(code, old.filename());
+    if (!download_->part->move_to(code)) {
+        if (aside) (void)download_->packs->rename(old.filename(), code);
         return fail();
     }
     fs::remove_all(old, error);

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "support/command.h"
@@ -187,6 +189,24 @@ TEST_F(Programs, WithoutADisplayTheGameSaysSoInOneLineAndMakesNoFolder) {
         EXPECT_THAT(outcome.errors, ElementsAre("orbit-crew: no display to open a window on"));
         EXPECT_THAT(outcome.out, IsEmpty());
         EXPECT_TRUE(std::filesystem::is_empty(folder.path));
+    }
+}
+
+TEST_F(Programs, APipeAtALogHoldsTheGameUpNeitherAtItsStartNorLater) {
+    namespace fs = std::filesystem;
+    const TempFolder saves;
+    const char* const logs[] = {"analytics.log", "crash.log"};
+    for (const char* name : logs) ASSERT_EQ(mkfifo((saves.path / name).c_str(), 0644), 0);
+    // Nothing reads the pipes, so a game that waited for a reader would be stopped by the limit.
+    const Outcome outcome =
+        run_command({"timeout", "60", program("playtest"), "--saves", saves.path, "--lang", "en"},
+                    "step 300\n");
+    EXPECT_EQ(outcome.status, 0);
+    ASSERT_THAT(outcome.out, SizeIs(1));
+    EXPECT_EQ(json::parse(outcome.out[0])["frame"], 300);
+    for (const char* name : logs) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saves.path / name))) << name;
+        EXPECT_THAT(host::read_file(saves.path / name).value_or(""), Not(IsEmpty())) << name;
     }
 }
 

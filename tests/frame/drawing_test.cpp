@@ -2,6 +2,7 @@
 
 #include "frame/bare_rooms.h"
 #include "frame/textured_curve.h"
+#include "support/planted.h"
 #include "support/rig.h"
 
 namespace orbit {
@@ -35,6 +36,34 @@ TEST_F(Drawing, MeasuringFindsTheCoveredPixelsAndSavesTheGaragePicture) {
     EXPECT_THAT(get_anim_tran_pos(faint), IsBox(472, 248, 472 + 1024, 248 + 575));
     const auto garage = host::decode_png(*host::read_file(options.saves / "garage.png"));
     EXPECT_EQ(pixel_at(*garage, 512, 288), 61U);
+}
+
+TEST_F(Drawing, TheGaragePictureNeitherWaitsForAPipeNorWritesThroughASecondName) {
+    namespace fs = std::filesystem;
+    const host::Path garage = options.saves / "garage.png";
+    const OwnedSprite picture = halves(100, 100);
+    const TempFolder outside;
+    for (const bool piped : {true, false}) {
+        SCOPED_TRACE(piped ? "pipe" : "hard link");
+        fs::remove(garage);
+        std::optional<PlantedPipe> pipe;
+        if (piped) {
+            pipe.emplace(garage);
+        } else {
+            plant_hard_link(outside.path / "garage.png", garage);
+        }
+        get_anim_tran_pos(picture);
+
+        if (pipe) {
+            EXPECT_EQ(pipe->bytes_written(), 0U);
+        } else {
+            EXPECT_EQ(host::read_file(outside.path / "garage.png"), "not the game's");
+        }
+        EXPECT_EQ(fs::hard_link_count(garage), 1U);
+        const auto saved = host::decode_png(host::read_file(garage).value_or(""));
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(pixel_at(*saved, 512, 288), blue);
+    }
 }
 
 TEST_F(Drawing, AHoseBendsAlongItsCurveAndItsTextureFlows) {

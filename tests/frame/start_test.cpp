@@ -1,8 +1,13 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "frame/bare_rooms.h"
 #include "frame/saves.h"
 #include "frame/text_sprites.h"
 #include "screens/gated_buttons.h"
 #include "support/menus.h"
+#include "support/planted.h"
 
 namespace orbit {
 namespace {
@@ -17,6 +22,20 @@ const std::pair<std::string, Values::Map::value_type> maps[] = {
     {"intro_outro.json", {"show_movie", 1.0}},
     {"install_date.json", {"install_date", "202037"}},
     {"ver.json", {"ver", "1.0.1"}},
+};
+
+/// No file may grow while it lasts, as on a full disk.
+struct DiskFull {
+    DiskFull() {
+        getrlimit(RLIMIT_FSIZE, &before);
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit none = before;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &before); }
+
+    rlimit before{};
 };
 
 struct Start : BareRooms {
@@ -174,12 +193,31 @@ TEST_F(Start, ProgressNeverFallsAndAFailedSaveIsLoggedAndLeavesTheOldMapWhole) {
     set_progress(0, 2);
     EXPECT_EQ(saved("setting.json").number("mks"), 3);
 
-    // A folder with something in it stands where the new map would be written.
-    std::filesystem::create_directories(options.saves / "setting.json.new/kept");
-    set_progress(0, 4);
-    EXPECT_THAT(read("crash.log"), HasSubstr("save failed: setting.json"));
+    // A disk with no room left for the new map, nor for the crash log.
+    {
+        const DiskFull full;
+        set_progress(0, 4);
+    }
+    EXPECT_THAT(log(), Contains("save failed: setting.json"));
     EXPECT_EQ(saved("setting.json").number("mks"), 3);
     EXPECT_EQ(get_progress(0), 4);
+}
+
+TEST_F(Start, AFolderWhereANewMapIsWrittenStopsNoSave) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"setting.json.new", "metrica.json.new"}) {
+        fs::create_directories(options.saves / name / "kept");
+    }
+    launch_past_logo();
+    set_progress(0, 4);
+    launch_past_logo();
+
+    EXPECT_EQ(room(), Room::rm_menu);
+    EXPECT_EQ(saved("setting.json").number("run"), 2);
+    EXPECT_EQ(saved("setting.json").number("mks"), 4);
+    EXPECT_EQ(saved("metrica.json").number("session_num"), 2);
+    EXPECT_THAT(log(), Not(Contains(HasSubstr("save failed"))));
+    EXPECT_TRUE(fs::exists(options.saves / "setting.json.new/kept"));
 }
 
 TEST_F(Start, ALinkInTheStorageAreaIsReplacedAndWhatItPointsToIsLeftAlone) {
@@ -203,6 +241,37 @@ TEST_F(Start, ALinkInTheStorageAreaIsReplacedAndWhatItPointsToIsLeftAlone) {
     EXPECT_EQ(saved("metrica.json").number("session_num"), 1);
     EXPECT_THAT(read("analytics.log"), HasSubstr("logo"));
     EXPECT_THAT(read("crash.log"), HasSubstr("a line for the crash log"));
+}
+
+TEST_F(Start, APipeOrASecondNameAtALogHoldsNothingUpAndGetsNothing) {
+    namespace fs = std::filesystem;
+    const std::string logs[] = {"analytics.log", "crash.log"};
+    const TempFolder outside;
+    for (const bool piped : {true, false}) {
+        SCOPED_TRACE(piped ? "pipes" : "hard links");
+        std::vector<std::unique_ptr<PlantedPipe>> pipes;
+        for (const std::string& name : logs) {
+            fs::remove(options.saves / name);
+            if (piped) {
+                pipes.push_back(std::make_unique<PlantedPipe>(options.saves / name));
+            } else {
+                plant_hard_link(outside.path / name, options.saves / name);
+            }
+        }
+        launch_past_logo();
+        dlog("a line for the crash log");
+
+        for (const auto& pipe : pipes) EXPECT_EQ(pipe->bytes_written(), 0U);
+        for (const std::string& name : logs) {
+            if (!piped) {
+                EXPECT_EQ(host::read_file(outside.path / name), "not the game's") << name;
+            }
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(options.saves / name))) << name;
+            EXPECT_EQ(fs::hard_link_count(options.saves / name), 1U) << name;
+        }
+        EXPECT_THAT(read("analytics.log"), HasSubstr("logo"));
+        EXPECT_THAT(read("crash.log"), HasSubstr("a line for the crash log"));
+    }
 }
 
 TEST_F(Start, OnIosEveryThirdStartAsksTheSystemForAReviewEvenWhenRated) {

@@ -1,6 +1,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/http_server.h"
+#include "support/planted.h"
 #include "support/rig.h"
 
 namespace orbit {
@@ -69,6 +70,22 @@ struct Services : Rig {
         return {};
     }
 
+    /// Starts the download of the small index's pack and waits until all of its files but the
+    /// one that the server holds back lie in the folder beside the pack's place.
+    void download_all_but_one() {
+        server.serve("sound/index.json", small_index().dump());
+        server.fail(Fault::slow, "sound/fr/" + held_back);
+        connect(server.url());
+        ASSERT_EQ(client->catalogue.download("sound/fr"), Catalogue::started);
+        const auto files = [&] {
+            std::error_code missing;
+            return std::distance(fs::directory_iterator(part(), missing), {});
+        };
+        wait([&] { return files() == 5; });
+    }
+
+    [[nodiscard]] host::Path part() const { return host.saves / "sound/fr.part"; }
+    const std::string held_back = "gc_come_again.ogg";
     std::chrono::milliseconds stall_limit = host::stall_limit;
     std::size_t slowest_rate = host::slowest_rate;
     /// For the tests that wait for a stopped server to be given up on.
@@ -310,6 +327,33 @@ TEST_F(Services, APackIsNeverWrittenThroughALinkInTheStorageArea) {
     EXPECT_FALSE(fs::is_symlink(host.saves / "sound"));
     EXPECT_FALSE(fs::is_symlink(host.saves / "sound/fr"));
     EXPECT_TRUE(pack_ready());
+}
+
+TEST_F(Services, APackMovesIntoPlaceOnlyFromTheFolderThatItsDownloadMade) {
+    const TempFolder outside;
+    download_all_but_one();
+    // The folder is taken away, and a link to another one put at its name.
+    fs::rename(part(), outside.path / "taken");
+    fs::create_directory(outside.path / "pointed to");
+    fs::create_symlink(outside.path / "pointed to", part());
+    server.fail(Fault::none);
+
+    EXPECT_EQ(answer().text("status"), "error");
+    EXPECT_TRUE(fs::is_empty(outside.path / "pointed to"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(host.saves / "sound/fr")));
+    EXPECT_FALSE(pack_ready());
+}
+
+TEST_F(Services, APipeAtAPackFileHoldsNothingUpAndTheFileTakesItsPlace) {
+    download_all_but_one();
+    const PlantedPipe pipe(part() / held_back);
+    server.fail(Fault::none);
+
+    EXPECT_EQ(answer().text("status"), "complete");
+    EXPECT_EQ(pipe.bytes_written(), 0U);
+    EXPECT_TRUE(pack_ready());
+    EXPECT_EQ(host::read_file(host.saves / "sound/fr" / held_back),
+              host::read_file(bundled / "sound/fr" / held_back));
 }
 
 TEST_F(Services, EventsAreKeptAndPostedInOrderWhateverTheServerAnswers) {
