@@ -251,6 +251,20 @@ describe('the game in a browser', { concurrency: true }, () => {
     await device.close();
   });
 
+  test('a browser that will not be asked to keep the saves still plays', async () => {
+    const device = await browser.newDevice();
+    await device.addInitScript(() => {
+      navigator.storage.persist = () => {
+        throw new DOMException('not in this window', 'NotAllowedError');
+      };
+    });
+    const tab = await Tab.open(device, browser.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    assert.match(tab.log.join('\n'), /the saves may be cleared: NotAllowedError/);
+    await device.close();
+  });
+
   test('a page that cannot start says why', async () => {
     const cases = [
       [/could not be loaded/, (device) => device.route('**/start-*', (route) => route.fulfill({ body: 'short' }))],

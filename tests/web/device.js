@@ -85,11 +85,15 @@ export class Tab {
     return this.page.evaluate(() => window.orbitCrew.list());
   }
 
-  /** Waits until `test` makes something of the game's listing, and gives that. */
+  /** Waits until `test` makes something of the game's listing, and gives that. A game that stops fails it at once. */
   async until(what, test) {
     for (const end = Date.now() + PATIENCE_MS; Date.now() < end; await sleep(30)) {
       assert.deepEqual(this.errors, []);
-      const listing = await this.list();
+      const { failure, listing } = await this.page.evaluate(async () => ({
+        failure: document.body.dataset.state === 'failed' && document.querySelector('#failure p').textContent,
+        listing: await window.orbitCrew.list(),
+      }));
+      assert.equal(failure, false, `the page stopped while waiting for ${what}; the log ends:\n${this.log.slice(-20).join('\n')}`);
       const found = listing && (await test(listing));
       if (found) return found;
     }
