@@ -5,6 +5,8 @@ import { after, before, describe, test } from 'node:test';
 import { PHONE, Tab, centreOf, openBrowser } from './device.js';
 
 const MOST_BYTES_BEFORE_THE_PUZZLE = 30e6;
+/** So that the poster is there within seconds on a poor line. */
+const MOST_BYTES_OF_A_PAGE_PICTURE = 150e3;
 const UPRIGHT = { viewport: { width: PHONE.viewport.height, height: PHONE.viewport.width } };
 
 const all = ({ instances }, object) => instances.filter((one) => one.object === object);
@@ -79,6 +81,22 @@ function countKeepRequests() {
   window.keepRequests = 0;
   const persist = navigator.storage.persist.bind(navigator.storage);
   navigator.storage.persist = () => (++window.keepRequests, persist());
+}
+
+/** The addresses of the pictures that the page names: its icons, and those of its style sheets and manifest. */
+async function pagePictures(address) {
+  const text = async (url) => (await fetch(url)).text();
+  const named = [...(await text(address)).matchAll(/<link [^>]*href="([^"]+)"/g)].map(([, href]) => new URL(href, address));
+  const pictures = named.filter(({ pathname }) => /\.(png|svg|webp|jpe?g|gif|ico)$/.test(pathname));
+  for (const url of named) {
+    if (url.pathname.endsWith('.css')) {
+      for (const [, name] of (await text(url)).matchAll(/url\(["']?([^"')]+)/g)) pictures.push(new URL(name, url));
+    }
+    if (url.pathname.endsWith('.webmanifest')) {
+      for (const { src } of JSON.parse(await text(url)).icons) pictures.push(new URL(src, url));
+    }
+  }
+  return [...new Set(pictures.map(String))];
 }
 
 const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
@@ -249,6 +267,16 @@ describe('the game in a browser', { concurrency: true }, () => {
     await tab.frames(2);
     await tab.page.waitForFunction(() => window.output.state === 'running');
     await device.close();
+  });
+
+  test("the page's own pictures are small enough for a poor line", async (t) => {
+    const pictures = await pagePictures(browser.url);
+    assert.ok(pictures.some((url) => /\/loading\.\w+$/.test(url)), 'the poster is among them');
+    for (const url of pictures) {
+      const bytes = (await (await fetch(url)).arrayBuffer()).byteLength;
+      t.diagnostic(`${url.slice(browser.url.length)}: ${bytes} bytes`);
+      assert.ok(bytes > 0 && bytes <= MOST_BYTES_OF_A_PAGE_PICTURE, `${url} has ${bytes} bytes`);
+    }
   });
 
   test('a browser that will not be asked to keep the saves still plays', async () => {
