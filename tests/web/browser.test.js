@@ -5,6 +5,9 @@ import { after, before, describe, test } from 'node:test';
 import { PHONE, Tab, centreOf, openBrowser } from './device.js';
 
 const MOST_BYTES_BEFORE_THE_PUZZLE = 30e6;
+/** So that the poster is there within seconds on a poor line. */
+const MOST_BYTES_OF_A_PAGE_PICTURE = 150e3;
+const POOR_LINE = { kbits: 200, latency: 150 };
 const UPRIGHT = { viewport: { width: PHONE.viewport.height, height: PHONE.viewport.width } };
 
 const all = ({ instances }, object) => instances.filter((one) => one.object === object);
@@ -79,6 +82,42 @@ function countKeepRequests() {
   window.keepRequests = 0;
   const persist = navigator.storage.persist.bind(navigator.storage);
   navigator.storage.persist = () => (++window.keepRequests, persist());
+}
+
+/** Notes when the loading bar first counts a byte, and when its fill first grows by a pixel. */
+function watchTheBar() {
+  window.bar = {};
+  const scriptHasCome = () => performance.getEntriesByType('resource').some(({ name }) => name.endsWith('/orbit-crew.js'));
+  const note = (what) => (window.bar[what] ??= { at: performance.now(), scriptHasCome: scriptHasCome() });
+  const look = () => {
+    const bar = document.getElementById('loading');
+    const fill = bar?.firstElementChild;
+    // Until the style sheet has come the fill has no shape of its own.
+    if (fill && getComputedStyle(fill).backgroundColor === 'rgb(255, 201, 60)') {
+      if (Number(bar.style.getPropertyValue('--done')) > 0) note('counted');
+      const { width } = fill.getBoundingClientRect();
+      window.bar.stub = Math.min(window.bar.stub ?? width, width);
+      if (width >= window.bar.stub + 1) note('moved');
+    }
+    if (!window.bar.moved) requestAnimationFrame(look);
+  };
+  requestAnimationFrame(look);
+}
+
+/** The addresses of the pictures that the page names: its icons, and those of its style sheets and manifest. */
+async function pagePictures(address) {
+  const text = async (url) => (await fetch(url)).text();
+  const named = [...(await text(address)).matchAll(/<link [^>]*href="([^"]+)"/g)].map(([, href]) => new URL(href, address));
+  const pictures = named.filter(({ pathname }) => /\.(png|svg|webp|jpe?g|gif|ico)$/.test(pathname));
+  for (const url of named) {
+    if (url.pathname.endsWith('.css')) {
+      for (const [, name] of (await text(url)).matchAll(/url\(["']?([^"')]+)/g)) pictures.push(new URL(name, url));
+    }
+    if (url.pathname.endsWith('.webmanifest')) {
+      for (const { src } of JSON.parse(await text(url)).icons) pictures.push(new URL(src, url));
+    }
+  }
+  return [...new Set(pictures.map(String))];
 }
 
 const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
@@ -248,6 +287,49 @@ describe('the game in a browser', { concurrency: true }, () => {
     await setHidden(tab, false);
     await tab.frames(2);
     await tab.page.waitForFunction(() => window.output.state === 'running');
+    await device.close();
+  });
+
+  test("the page's own pictures are small enough for a poor line", async (t) => {
+    const pictures = await pagePictures(browser.url);
+    assert.ok(pictures.some((url) => /\/loading\.\w+$/.test(url)), 'the poster is among them');
+    for (const url of pictures) {
+      const bytes = (await (await fetch(url)).arrayBuffer()).byteLength;
+      t.diagnostic(`${url.slice(browser.url.length)}: ${bytes} bytes`);
+      assert.ok(bytes > 0 && bytes <= MOST_BYTES_OF_A_PAGE_PICTURE, `${url} has ${bytes} bytes`);
+    }
+  });
+
+  test('on a poor line the loading bar counts the program from its first bytes', async (t) => {
+    const device = await browser.newDevice();
+    await device.addInitScript(watchTheBar);
+    const tab = await Tab.open(device, browser.url, POOR_LINE);
+    await tab.look('web-poor-line');
+    const poster = await tab.page.waitForFunction(() =>
+      performance.getEntriesByType('resource').find(({ name }) => /\/loading\.\w+$/.test(name))?.responseEnd,
+    );
+    const { counted, moved } = await (await tab.page.waitForFunction(() => window.bar.moved && window.bar)).jsonValue();
+    const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
+    t.diagnostic(
+      `at ${POOR_LINE.kbits} kbit/s the poster came after ${seconds(await poster.jsonValue())}, ` +
+        `the bar counted its first byte after ${seconds(counted.at)} and grew by a pixel after ${seconds(moved.at)}`,
+    );
+    assert.equal(counted.scriptHasCome, false, 'the bar counts the program while it comes');
+    assert.equal(moved.scriptHasCome, false, 'the bar moves while the program comes');
+    await device.close();
+  });
+
+  test('a browser that will not be asked to keep the saves still plays', async () => {
+    const device = await browser.newDevice();
+    await device.addInitScript(() => {
+      navigator.storage.persist = () => {
+        throw new DOMException('not in this window', 'NotAllowedError');
+      };
+    });
+    const tab = await Tab.open(device, browser.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    assert.match(tab.log.join('\n'), /the saves may be cleared: NotAllowedError/);
     await device.close();
   });
 

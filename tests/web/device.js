@@ -41,7 +41,8 @@ export class Tab {
   #lastLoaded = 0;
   #fingers = new Map();
 
-  static async open(device, url) {
+  /** `line`, when given, is the connection's speed in kbit/s and its delay in ms. */
+  static async open(device, url, line) {
     const tab = new Tab();
     const page = (tab.page = await device.newPage());
     page.setDefaultTimeout(PATIENCE_MS);
@@ -50,6 +51,7 @@ export class Tab {
     page.on('request', (request) => tab.requests.push(request.url()));
     tab.protocol = await device.newCDPSession(page);
     await tab.#countBytes();
+    if (line) await tab.#throttle(line);
     await page.goto(url);
     return tab;
   }
@@ -65,6 +67,16 @@ export class Tab {
     };
     this.protocol.on('Network.loadingFinished', end);
     this.protocol.on('Network.loadingFailed', end);
+  }
+
+  async #throttle({ kbits, latency }) {
+    const bytesASecond = (kbits * 1000) / 8;
+    await this.protocol.send('Network.emulateNetworkConditions', {
+      offline: false,
+      latency,
+      downloadThroughput: bytesASecond,
+      uploadThroughput: bytesASecond,
+    });
   }
 
   /** Waits until nothing has been on its way for a while; the bundles follow one another without a pause. */
@@ -85,11 +97,15 @@ export class Tab {
     return this.page.evaluate(() => window.orbitCrew.list());
   }
 
-  /** Waits until `test` makes something of the game's listing, and gives that. */
+  /** Waits until `test` makes something of the game's listing, and gives that. A game that stops fails it at once. */
   async until(what, test) {
     for (const end = Date.now() + PATIENCE_MS; Date.now() < end; await sleep(30)) {
       assert.deepEqual(this.errors, []);
-      const listing = await this.list();
+      const { failure, listing } = await this.page.evaluate(async () => ({
+        failure: document.body.dataset.state === 'failed' && document.querySelector('#failure p').textContent,
+        listing: await window.orbitCrew.list(),
+      }));
+      assert.equal(failure, false, `the page stopped while waiting for ${what}; the log ends:\n${this.log.slice(-20).join('\n')}`);
       const found = listing && (await test(listing));
       if (found) return found;
     }

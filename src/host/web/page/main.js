@@ -4,13 +4,15 @@ import { Assets, download } from './assets.js';
 import { device } from './device.js';
 import { Input } from './input.js';
 import * as network from './network.js';
-import createProgram from './orbit-crew.js';
 import { runFrames } from './pace.js';
 import { Screen } from './screen.js';
 import site from './site.js';
 import { Sound } from './sound.js';
 import { Storage } from './storage.js';
 import { Typesetter } from './typesetter.js';
+
+/** How long the page waits, at most, for its poster before the program's files share the line. */
+const POSTER_MS = 15000;
 
 const element = (id) => document.getElementById(id);
 const show = (state) => (document.body.dataset.state = state);
@@ -53,9 +55,43 @@ function downloadWithProgress(files) {
   return Promise.all(files.map((file, index) => download(file, progressOf(index))));
 }
 
+/** The program's code, which comes beside this file. */
+function programScript() {
+  const url = new URL('orbit-crew.js', import.meta.url).href;
+  return { pieces: [{ url, size: site.script }], size: site.script };
+}
+
+/** The program's module, made from its code once that has come with the rest, counted by the bar. */
+async function programFrom(code) {
+  const url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
+  try {
+    return (await import(url)).default;
+  } finally {
+    URL.revokeObjectURL(url);
+  }
+}
+
+/**
+ * The poster comes before the rest, which would otherwise share the line with it: it is what the
+ * child looks at while the bar fills.
+ */
+function posterShown() {
+  const [, url] = getComputedStyle(element('poster')).backgroundImage.match(/url\("(.*)"\)/) ?? [];
+  if (!url) return Promise.resolve();
+  const poster = new Image();
+  poster.src = url;
+  const enough = new Promise((resolve) => setTimeout(resolve, POSTER_MS));
+  return Promise.race([poster.decode().catch(() => {}), enough]);
+}
+
 async function load() {
-  const [wasmBinary, firstBundle] = await downloadWithProgress([site.program, site.bundles[0]]);
-  program = await createProgram({ wasmBinary, page });
+  await posterShown();
+  const files = [programScript(), site.program, site.bundles[0]];
+  const [code, wasmBinary, firstBundle] = await downloadWithProgress(files);
+  const createProgram = await programFrom(code);
+  // The program is handed its binary, so it looks for no file beside its code, which has no
+  // address of its own.
+  program = await createProgram({ wasmBinary, page, locateFile: (name) => name });
   sound = new Sound(program.AL);
   page.storage = new Storage(program.FS);
   page.assets = new Assets(program.FS, site.bundles, firstBundle, bundleWatcher);

@@ -53,12 +53,16 @@ export class Storage {
 
   /**
    * Asks the browser, once a page, not to clear the storage area when the device is short of room,
-   * as it may otherwise do with the sites that are not kept. Only secure pages may ask.
+   * as it may otherwise do with the sites that are not kept. Only secure pages may ask. A browser
+   * that throws at the question refuses, as one whose answer fails does.
    */
   askToKeep() {
     if (this.#keepAsked || !navigator.storage?.persist) return;
     this.#keepAsked = true;
-    navigator.storage.persist().catch((error) => console.warn(`the saves may be cleared: ${error}`));
+    // Asked at once, within the tap; a throw becomes a failed answer.
+    new Promise((answer) => answer(navigator.storage.persist())).catch((error) =>
+      console.warn(`the saves may be cleared: ${error}`),
+    );
   }
 
   /** Copies what has changed as soon as the running frame is over. */
