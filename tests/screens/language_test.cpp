@@ -44,7 +44,7 @@ protected:
     void serve_a_bad_pack() {
         const host::Path sound = options.assets / "../services/sound";
         fs::create_directories(server.path / "sound");
-        fs::copy(sound / "index.json", server.path / "sound");
+        fs::copy(sound / "fr.json", server.path / "sound");
         fs::copy(sound / "fr", server.path / "sound/fr");
         ASSERT_TRUE(host::replace_file(server.path / "sound/fr/hello.ogg", "noise"));
         options.addresses.services = Options::file_url(server.path);
@@ -193,8 +193,8 @@ TEST_F(LanguageRoom, OnASlowLineThePackComesAndFromAServerThatStopsTheGridComesB
     EXPECT_TRUE(fs::is_empty(options.saves / "sound"));
 
     press(Key::back);
-    // The index alone takes more than three times the limit.
-    web.trickle(64 << 10, "sound/index.json");
+    // The listing alone takes more than three times the limit.
+    web.trickle(3 << 10, "sound/fr.json");
     push(*this, button("fr"));
     wait_until([] { return room() == Room::rm_menu || open_dialog_name() == "no_inet"; });
     ASSERT_EQ(room(), Room::rm_menu);
@@ -208,9 +208,10 @@ TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatDripsIsGivenUpAndARetryCanStillB
     HttpServer web(host::native::program_folder() / "services");
     options.addresses.services = web.url();
     options.stall_limit = std::chrono::milliseconds(500);
-    // The index may then take about a second; at this rate it needs three, and it never stalls.
+    // The listing may then take little more than the stall limit; at this rate it needs three
+    // seconds, and it never stalls.
     options.slowest_rate = 4 << 20;
-    web.trickle(64 << 10, "sound/index.json");
+    web.trickle(4 << 10, "sound/fr.json");
     first_launch_on("fr");
     EXPECT_THAT(grid(), IsEmpty());
     wait_for([] { return room() == Room::rm_menu || open_dialog_name() == "start_lang"; },

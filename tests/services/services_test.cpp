@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "support/http_server.h"
@@ -58,10 +60,10 @@ struct Services : Rig {
             names.push_back(entry.path().filename());
         return names;
     }
-    /// The bundled index, with only the first few files of French.
-    json small_index() {
-        json index = json::parse(*host::read_file(bundled / "sound/index.json"));
-        for (json& language : index["languages"]) {
+    /// The bundled listing of French, with only its first few files.
+    json small_listing() {
+        json listing = json::parse(*host::read_file(bundled / "sound/fr.json"));
+        for (json& language : listing["languages"]) {
             if (language["code"] != "fr") continue;
             language["files"].erase(language["files"].begin() + 6, language["files"].end());
             return {{"languages", json::array({language})}};
@@ -117,10 +119,15 @@ TEST_F(Services, WithoutAServerEachServiceAnswersWithItsFailure) {
 }
 
 TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
-    server.serve("sound/index.json", small_index().dump());
+    server.serve("sound/fr.json", small_listing().dump());
     stall_limit = short_stall_limit;
     connect(server.url());
     ASSERT_TRUE(download());
+    // An older recording of the same size: the pack is whole, and the listing asks for a newer one.
+    const host::Path older = host.saves / "sound/fr/gc_come_again.ogg";
+    std::string older_bytes = *host::read_file(older);
+    older_bytes[older_bytes.size() / 2] ^= 1;
+    ASSERT_TRUE(host::replace_file(older, older_bytes));
     for (const Fault fault : faults) {
         SCOPED_TRACE(int(fault));
         server.fail(fault);
@@ -133,7 +140,7 @@ TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
         server.fail(fault, "sound/fr/gc_come_again");
         EXPECT_FALSE(download());
         EXPECT_TRUE(pack_ready());
-        EXPECT_THAT(stored_packs(), ElementsAre("fr"));
+        EXPECT_EQ(host::read_file(older), older_bytes);
     }
 }
 
@@ -151,7 +158,7 @@ TEST_F(Services, FramesGoOnWhileAServerSaysNothingUntilTheTransferTimesOut) {
 }
 
 TEST_F(Services, ASlowLineThatKeepsMovingBringsThePackWhole) {
-    server.serve("sound/index.json", small_index().dump());
+    server.serve("sound/fr.json", small_listing().dump());
     server.trickle(8 << 10, "sound/");
     stall_limit = short_stall_limit;
     connect(server.url());
@@ -199,7 +206,7 @@ TEST_F(Services, ATransferIsGivenUpAtADeadlineThatGrowsWithItsSize) {
 }
 
 TEST_F(Services, APackOnALineThatKeepsUpTheSlowestRateComesThoughItsFilesShareIt) {
-    server.serve("sound/index.json", small_index().dump());
+    server.serve("sound/fr.json", small_listing().dump());
     // Each of the four files that come at once gets half of the slowest rate, so that the line
     // as a whole carries twice that rate; the largest file takes longer than its own size at the
     // slowest rate would allow.
@@ -254,35 +261,75 @@ TEST_F(Services, AnIndexThatIsAmissFetchesNoFile) {
         {"/files/1/xxh64", nullptr},
     };
     for (const auto& [place, value] : changes) {
-        json index = small_index();
-        index[json::json_pointer("/languages/0" + place)] = value;
-        server.serve("sound/index.json", index.dump());
+        json listing = small_listing();
+        listing[json::json_pointer("/languages/0" + place)] = value;
+        server.serve("sound/fr.json", listing.dump());
         EXPECT_FALSE(download()) << place << " = " << value;
     }
     EXPECT_EQ(server.requests().size(), std::size(changes));
     EXPECT_NE(client->catalogue.download("sound/../x"), Catalogue::started);
 }
 
-TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlace) {
-    server.serve("sound/index.json", small_index().dump());
+TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlaceAndADownloadFetchesOnlyWhatIsNotWhole) {
+    server.serve("sound/fr.json", small_listing().dump());
     server.fail(Fault::slow, "sound/fr/gc_come_again");
     connect(server.url());
     client->catalogue.download("sound/fr");
-    wait([&] { return listener->answers.size() == 5; });
+    const host::Path part = host.saves / "sound/fr.part";
+    const auto kept = [&] {
+        Lines names;
+        for (const auto& entry : fs::directory_iterator(part))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    wait([&] { return fs::exists(part) && kept().size() == 5; });
     EXPECT_FALSE(fs::exists(host.saves / "sound/fr"));
     client->catalogue.cancel();
-    EXPECT_THAT(stored_packs(), IsEmpty());
+    EXPECT_THAT(stored_packs(), ElementsAre("fr.part"));
 
+    // Of what the cancelled download left, a damaged file, a link to a good copy and a pipe are
+    // fetched again.
+    const Lines left = kept();
+    std::string damaged = *host::read_file(part / left[0]);
+    damaged[damaged.size() / 2] ^= 1;
+    ASSERT_TRUE(host::replace_file(part / left[0], damaged));
+    fs::remove(part / left[1]);
+    fs::create_symlink(bundled / "sound/fr" / left[1], part / left[1]);
+    fs::remove(part / left[2]);
+    ASSERT_EQ(mkfifo((part / left[2]).c_str(), 0644), 0);
+    const auto requested_by = [&](const std::function<void()>& action) {
+        const std::size_t before = server.requests().size();
+        action();
+        Lines targets;
+        for (std::size_t i = before; i < server.requests().size(); ++i)
+            targets.push_back(server.requests()[i].target);
+        std::sort(targets.begin(), targets.end());
+        return targets;
+    };
     server.fail(Fault::none);
-    ASSERT_TRUE(download());
+    EXPECT_THAT(requested_by([&] { ASSERT_TRUE(download()); }),
+                ElementsAre("sound/fr.json", "sound/fr/" + left[0], "sound/fr/" + left[1],
+                            "sound/fr/" + left[2], "sound/fr/gc_come_again.ogg"));
+    EXPECT_TRUE(pack_ready());
+    EXPECT_FALSE(fs::is_symlink(host.saves / "sound/fr" / left[1]));
+
+    // A pack that lost a file takes the others from its place.
     fs::resize_file(host.saves / "sound/fr/coming_soon.ogg", 10);
     EXPECT_FALSE(pack_ready());
-    ASSERT_TRUE(download());
+    EXPECT_THAT(requested_by([&] { ASSERT_TRUE(download()); }),
+                ElementsAre("sound/fr.json", "sound/fr/coming_soon.ogg"));
     EXPECT_TRUE(pack_ready());
+    EXPECT_EQ(host::read_file(host.saves / "sound/fr/coming_soon.ogg"),
+              host::read_file(bundled / "sound/fr/coming_soon.ogg"));
+    EXPECT_THAT(stored_packs(), ElementsAre("fr"));
+
+    // A whole pack needs no file.
+    EXPECT_THAT(requested_by([&] { ASSERT_TRUE(download()); }), ElementsAre("sound/fr.json"));
 }
 
 TEST_F(Services, APackIsNeverWrittenThroughALinkInTheStorageArea) {
-    server.serve("sound/index.json", small_index().dump());
+    server.serve("sound/fr.json", small_listing().dump());
     const TempFolder outside;
     const auto outside_files = [&] {
         Lines names;
