@@ -1,4 +1,7 @@
+#include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "frame/swap_room.h"
 #include "screens/dialog_parts.h"
@@ -48,6 +51,30 @@ protected:
         fs::copy(sound / "fr", server.path / "sound/fr");
         ASSERT_TRUE(host::replace_file(server.path / "sound/fr/hello.ogg", "noise"));
         options.addresses.services = Options::file_url(server.path);
+    }
+
+    /// The files of the French pack, as the bundled listing names them.
+    static Lines french_files() {
+        const auto listing = nlohmann::json::parse(
+            *host::read_file(host::native::program_folder() / "services/sound/fr.json"));
+        Lines names;
+        for (const auto& file : listing["languages"][0]["files"])
+            names.push_back("sound/fr/" + file["name"].get<std::string>());
+        return names;
+    }
+    /// What was asked of the server since it had had that many requests, in order of name.
+    static Lines requested_since(const HttpServer& web, std::size_t before) {
+        const auto requests = web.requests();
+        Lines targets;
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].target.starts_with("sound/")) targets.push_back(requests[i].target);
+        }
+        std::sort(targets.begin(), targets.end());
+        return targets;
+    }
+    void wait_for_menu_or_dialog() {
+        wait_for([] { return room() == Room::rm_menu || open_dialog_name() != ""; },
+                 [&] { step(); });
     }
 
     TempFolder server;
@@ -155,7 +182,7 @@ TEST_F(LanguageRoom, PresentLanguagesComeFirstAndNeedNoNetwork) {
     EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
 }
 
-TEST_F(LanguageRoom, BackCancelsADownloadAndLeavesNothingOfIt) {
+TEST_F(LanguageRoom, BackCancelsADownloadAndInstallsNothing) {
     launch_into_menu(*this);
     step(60);
     go_there_from_the_menu();
@@ -165,7 +192,7 @@ TEST_F(LanguageRoom, BackCancelsADownloadAndLeavesNothingOfIt) {
     step(100);
     ASSERT_EQ(room(), Room::rm_langSel);
     EXPECT_TRUE(button("fr")->download);
-    EXPECT_TRUE(fs::is_empty(options.saves / "sound"));
+    EXPECT_FALSE(fs::exists(options.saves / "sound/fr"));
     push<btn_loc_back>(*this);
     EXPECT_EQ(room(), Room::rm_menu);
     EXPECT_EQ(game().current_mod, "en");
@@ -226,6 +253,56 @@ TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatDripsIsGivenUpAndARetryCanStillB
     push_dialog_button(*this, "retry download");
     wait_for([] { return room() == Room::rm_menu || open_dialog_name() != ""; }, [&] { step(); });
     ASSERT_EQ(room(), Room::rm_menu);
+    EXPECT_EQ(saved("setting.json").text("lang"), "fr");
+    EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
+}
+
+TEST_F(LanguageRoom, ARetryFetchesOnlyTheFilesThatTheFailedDownloadDidNotKeep) {
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    web.fail(HttpServer::Fault::unavailable, "sound/fr/", 60);
+    first_launch_on("fr");
+    wait_for_menu_or_dialog();
+    ASSERT_EQ(open_dialog_name(), "start_lang");
+    Lines kept;
+    for (const auto& entry : fs::directory_iterator(options.saves / "sound/fr.part"))
+        kept.push_back("sound/fr/" + entry.path().filename().string());
+    // The fourth file in flight may have been given up when the server said no.
+    EXPECT_GE(kept.size(), 57);
+    EXPECT_LE(kept.size(), 60);
+
+    web.fail(HttpServer::Fault::none);
+    const std::size_t before = web.requests().size();
+    push_dialog_button(*this, "retry download");
+    wait_for_menu_or_dialog();
+    ASSERT_EQ(room(), Room::rm_menu);
+    Lines expected = {"sound/fr.json"};
+    std::sort(kept.begin(), kept.end());
+    const Lines all = french_files();
+    std::set_difference(all.begin(), all.end(), kept.begin(), kept.end(),
+                        std::back_inserter(expected));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(requested_since(web, before), expected);
+    EXPECT_EQ(expected.size(), 1 + 157 - kept.size());
+    EXPECT_EQ(saved("setting.json").text("lang"), "fr");
+    EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
+}
+
+TEST_F(LanguageRoom, WithTheSettingsLostAWholePackNeedsNoFile) {
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    first_launch_on("fr");
+    wait_for_menu_or_dialog();
+    ASSERT_EQ(room(), Room::rm_menu);
+    ASSERT_EQ(requested_since(web, 0).size(), 1 + 157);
+
+    fs::remove(options.saves / "setting.json");
+    const std::size_t before = web.requests().size();
+    first_launch_on("fr");
+    EXPECT_THAT(grid(), IsEmpty());
+    wait_for_menu_or_dialog();
+    ASSERT_EQ(room(), Room::rm_menu);
+    EXPECT_THAT(requested_since(web, before), ElementsAre("sound/fr.json"));
     EXPECT_EQ(saved("setting.json").text("lang"), "fr");
     EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
 }

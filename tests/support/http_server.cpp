@@ -46,7 +46,8 @@ std::optional<HttpServer::Request> receive(int socket) {
     }
 }
 
-void respond(int socket, Fault fault, std::size_t bytes_a_second, std::optional<std::string> body,
+void respond(int socket, Fault fault, std::size_t bytes_a_second,
+             const std::function<void(std::size_t)>& shared_line, std::optional<std::string> body,
              const host::Path& file) {
     const auto head = [&](const std::string& status) {
         return "HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " +
@@ -66,14 +67,20 @@ void respond(int socket, Fault fault, std::size_t bytes_a_second, std::optional<
         const auto pause = std::chrono::microseconds(1'000'000 * piece / bytes_a_second);
         bool sending = send_all(socket, head("200 OK"));
         for (std::size_t sent = 0; sending && sent < body->size(); sent += piece) {
-            std::this_thread::sleep_for(pause);
+            if (shared_line) {
+                shared_line(std::min(piece, body->size() - sent));
+            } else {
+                std::this_thread::sleep_for(pause);
+            }
             sending = send_all(socket, std::string_view(*body).substr(sent, piece));
         }
     } else {
         if (fault == Fault::corrupt && !body->empty()) (*body)[body->size() / 2] ^= '\x80';
         const bool half = fault == Fault::cut || fault == Fault::stall;
-        send_all(socket, head(fault == Fault::error ? "500 Broken" : "200 OK") +
-                             body->substr(0, half ? body->size() / 2 : body->size()));
+        const std::string status = fault == Fault::error         ? "500 Broken"
+                                   : fault == Fault::unavailable ? "503 Unavailable"
+                                                                 : "200 OK";
+        send_all(socket, head(status) + body->substr(0, half ? body->size() / 2 : body->size()));
     }
 }
 
@@ -111,19 +118,33 @@ HttpServer::~HttpServer() {
     close(listener_);
 }
 
-void HttpServer::fail(Fault fault, std::string prefix) {
+void HttpServer::fail(Fault fault, std::string prefix, std::size_t after) {
     const std::lock_guard lock(mutex_);
     fault_ = fault;
     faulty_prefix_ = std::move(prefix);
+    healthy_answers_ = after;
+    answered_ = 0;
     changed_.notify_all();
 }
 
-void HttpServer::trickle(std::size_t bytes_a_second, std::string prefix) {
+void HttpServer::trickle(std::size_t bytes_a_second, std::string prefix, bool shared) {
     const std::lock_guard lock(mutex_);
     bytes_a_second_ = bytes_a_second;
+    shared_rate_ = shared;
+    line_free_ = std::chrono::steady_clock::now();
     fault_ = Fault::trickle;
     faulty_prefix_ = std::move(prefix);
+    healthy_answers_ = answered_ = 0;
     changed_.notify_all();
+}
+
+void HttpServer::take_turn(std::size_t bytes) {
+    using namespace std::chrono;
+    std::unique_lock lock(mutex_);
+    const auto turn = std::max(line_free_, steady_clock::now());
+    line_free_ = turn + microseconds(1'000'000 * bytes / bytes_a_second_);
+    lock.unlock();
+    std::this_thread::sleep_until(turn);
 }
 
 void HttpServer::serve(const std::string& path, std::string bytes) {
@@ -140,17 +161,22 @@ void HttpServer::converse(int socket) {
     const std::optional<Request> request = receive(socket);
     if (!request) return;
     const std::string path = request->target.substr(0, request->target.find('?'));
-    const auto current = [&] { return path.starts_with(faulty_prefix_) ? fault_ : Fault::none; };
-
     std::unique_lock lock(mutex_);
     requests_.push_back(*request);
+    const bool healthy = path.starts_with(faulty_prefix_) && answered_++ < healthy_answers_;
+    const auto current = [&] {
+        return path.starts_with(faulty_prefix_) && !healthy ? fault_ : Fault::none;
+    };
     changed_.wait(lock, [&] { return current() != Fault::slow; });
     const Fault fault = current();
     auto body = replaced_.contains(path) ? replaced_[path] : host::read_file(folder_ / path);
     const std::size_t bytes_a_second = bytes_a_second_;
+    std::function<void(std::size_t)> shared_line;
+    if (shared_rate_) shared_line = [this](std::size_t bytes) { take_turn(bytes); };
     lock.unlock();
 
-    respond(socket, fault, bytes_a_second, request->method == "POST" ? "" : body, folder_ / path);
+    respond(socket, fault, bytes_a_second, shared_line, request->method == "POST" ? "" : body,
+            folder_ / path);
     lock.lock();
     changed_.wait(lock, [&] { return fault != Fault::stall || current() != Fault::stall; });
 }
