@@ -21,11 +21,68 @@ struct Listener : Instance {
     std::vector<Values> answers;
 };
 
+/// Serves a folder a piece at a time, a piece a poll for each transfer, telling each piece as it
+/// comes. The file that is `cut_off` stops halfway and fails, as a line that drops does.
+struct PieceByPieceNetwork : host::Network {
+    static constexpr std::string_view base = "http://pieces/";
+
+    PieceByPieceNetwork(host::Path folder, std::size_t piece)
+        : folder(std::move(folder)), piece(piece) {}
+
+    Ticket fetch(host::Request request, Done done) override {
+        auto ticket = std::make_shared<int>();
+        Transfer transfer{
+            .done = std::move(done), .progress = std::move(request.progress), .ticket = ticket};
+        if (request.url.starts_with(base)) {
+            const std::string path = request.url.substr(base.size());
+            transfer.body = served.contains(path) ? served[path] : host::read_file(folder / path);
+            transfer.ends = transfer.body ? transfer.body->size() : 0;
+            if (path == cut_off) transfer.ends /= 2;
+        }
+        transfers.push_back(std::move(transfer));
+        return ticket;
+    }
+    void poll() override {
+        std::vector<Transfer> moving;
+        moving.swap(transfers);
+        for (Transfer& transfer : moving) {
+            if (transfer.ticket.expired()) continue;
+            if (transfer.body && transfer.arrived < transfer.ends) {
+                transfer.arrived = std::min(transfer.arrived + piece, transfer.ends);
+                if (transfer.progress) transfer.progress(transfer.arrived);
+                if (transfer.ticket.expired()) continue;
+            }
+            if (transfer.arrived < transfer.ends) {
+                transfers.push_back(std::move(transfer));
+            } else {
+                const bool whole = transfer.body && transfer.ends == transfer.body->size();
+                transfer.done(whole ? transfer.body : std::nullopt);
+            }
+        }
+    }
+
+    struct Transfer {
+        std::optional<std::string> body = {};
+        std::size_t ends = 0;
+        std::size_t arrived = 0;
+        Done done;
+        std::function<void(std::size_t)> progress;
+        std::weak_ptr<void> ticket;
+    };
+    host::Path folder;
+    std::size_t piece;
+    std::map<std::string, std::string> served;
+    std::string cut_off;
+    std::vector<Transfer> transfers;
+};
+
 struct Services : Rig {
-    void connect(const std::string& url, const std::string& analytics = "") {
+    void connect(const std::string& url, const std::string& analytics = "",
+                 std::unique_ptr<host::Network> network = nullptr) {
         client.reset();
         power_on(true);
-        host.network = host::native::make_network(stall_limit, slowest_rate);
+        host.network =
+            network ? std::move(network) : host::native::make_network(stall_limit, slowest_rate);
         client.emplace(*runtime, services::Addresses{url, analytics});
         listener = &runtime->world.create<Listener>({}, 0);
     }
@@ -215,6 +272,48 @@ TEST_F(Services, APackOnALineThatKeepsUpTheSlowestRateComesThoughItsFilesShareIt
     stall_limit = std::chrono::milliseconds(400);
     connect(server.url());
     ASSERT_TRUE(download());
+    EXPECT_TRUE(pack_ready());
+}
+
+TEST_F(Services, TheProgressCountsEachByteOnceFromTheFirstPiecesOn) {
+    const json listing = small_listing();
+    const json& files = listing["languages"][0]["files"];
+    std::size_t total = 0;
+    for (const json& file : files) total += file["size"].get<std::size_t>();
+    auto network = std::make_unique<PieceByPieceNetwork>(bundled, 1000);
+    PieceByPieceNetwork& line = *network;
+    line.served["sound/fr.json"] = listing.dump();
+    line.cut_off = "sound/fr/" + files[4]["name"].get<std::string>();
+    connect(std::string(PieceByPieceNetwork::base), "", std::move(network));
+
+    // Each download's progress, until its end.
+    const auto progress_of_a_download = [&](const std::string& end) {
+        EXPECT_EQ(client->catalogue.download("sound/fr"), Catalogue::started);
+        EXPECT_EQ(answer().text("status"), end);
+        std::vector<double> sizes;
+        for (const Values& message : listener->answers) {
+            if (message.text("status") != "download") continue;
+            EXPECT_EQ(message.number("total_size"), total);
+            sizes.push_back(message.number("downloaded_size").value_or(-1));
+        }
+        EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end(), std::less_equal<>()));
+        return sizes;
+    };
+    const std::vector<double> cut_off = progress_of_a_download("error");
+    ASSERT_FALSE(cut_off.empty());
+    // Four files share the line, and the first message comes with their first pieces.
+    EXPECT_LE(cut_off.front(), 4 * 1000);
+    EXPECT_LT(cut_off.back(), total);
+
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(host.saves / "sound/fr.part"))
+        kept += fs::file_size(entry.path());
+    ASSERT_GT(kept, 0);
+    line.cut_off.clear();
+    const std::vector<double> retried = progress_of_a_download("complete");
+    ASSERT_FALSE(retried.empty());
+    EXPECT_EQ(retried.front(), kept);
+    EXPECT_EQ(retried.back(), total);
     EXPECT_TRUE(pack_ready());
 }
 
