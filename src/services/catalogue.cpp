@@ -206,6 +206,8 @@ std::string Catalogue::download(const std::string& entry) {
 }
 
 void Catalogue::cancel() {
+    // What came is kept for the next try, also on a device that keeps its storage elsewhere.
+    if (download_ && download_->kept_bytes > 0) host_.device->storage_changed();
     download_.reset();
 }
 
@@ -292,7 +294,7 @@ void Catalogue::complete() {
 }
 
 void Catalogue::fail() {
-    download_.reset();
+    cancel();
     reply_({{"id", "remote_assets"}, {"status", "error"}});
 }
 
