@@ -46,7 +46,13 @@ std::optional<HttpServer::Request> receive(int socket) {
     }
 }
 
-void respond(int socket, Fault fault, std::size_t bytes_a_second, std::optional<std::string> body,
+/// How a fault that sends slowly goes about it.
+struct Pace {
+    std::size_t bytes_a_second;
+    std::chrono::milliseconds drip_pause;
+};
+
+void respond(int socket, Fault fault, Pace pace, std::optional<std::string> body,
              const host::Path& file) {
     const auto head = [&](const std::string& status) {
         return "HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " +
@@ -62,12 +68,20 @@ void respond(int socket, Fault fault, std::size_t bytes_a_second, std::optional<
     } else if (fault == Fault::redirect_to_file) {
         send_all(socket, head("302 Found\r\nLocation: file://" + file.string()) + *body);
     } else if (fault == Fault::trickle) {
-        const std::size_t piece = std::max<std::size_t>(bytes_a_second / 100, 1);
-        const auto pause = std::chrono::microseconds(1'000'000 * piece / bytes_a_second);
+        const std::size_t piece = std::max<std::size_t>(pace.bytes_a_second / 100, 1);
+        const auto pause = std::chrono::microseconds(1'000'000 * piece / pace.bytes_a_second);
         bool sending = send_all(socket, head("200 OK"));
         for (std::size_t sent = 0; sending && sent < body->size(); sent += piece) {
             std::this_thread::sleep_for(pause);
             sending = send_all(socket, std::string_view(*body).substr(sent, piece));
+        }
+    } else if (fault == Fault::drip || fault == Fault::drip_unannounced) {
+        bool sending =
+            send_all(socket, fault == Fault::drip ? head("200 OK")
+                                                  : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        for (std::size_t sent = 0; sending && sent < body->size(); ++sent) {
+            std::this_thread::sleep_for(pace.drip_pause);
+            sending = send_all(socket, std::string_view(*body).substr(sent, 1));
         }
     } else {
         if (fault == Fault::corrupt && !body->empty()) (*body)[body->size() / 2] ^= '\x80';
@@ -131,6 +145,14 @@ void HttpServer::serve(const std::string& path, std::string bytes) {
     replaced_[path] = std::move(bytes);
 }
 
+void HttpServer::drip(std::chrono::milliseconds pause, bool announced, std::string prefix) {
+    const std::lock_guard lock(mutex_);
+    drip_pause_ = pause;
+    fault_ = announced ? Fault::drip : Fault::drip_unannounced;
+    faulty_prefix_ = std::move(prefix);
+    changed_.notify_all();
+}
+
 std::vector<HttpServer::Request> HttpServer::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
@@ -147,10 +169,10 @@ void HttpServer::converse(int socket) {
     changed_.wait(lock, [&] { return current() != Fault::slow; });
     const Fault fault = current();
     auto body = replaced_.contains(path) ? replaced_[path] : host::read_file(folder_ / path);
-    const std::size_t bytes_a_second = bytes_a_second_;
+    const Pace pace{bytes_a_second_, drip_pause_};
     lock.unlock();
 
-    respond(socket, fault, bytes_a_second, request->method == "POST" ? "" : body, folder_ / path);
+    respond(socket, fault, pace, request->method == "POST" ? "" : body, folder_ / path);
     lock.lock();
     changed_.wait(lock, [&] { return fault != Fault::stall || current() != Fault::stall; });
 }

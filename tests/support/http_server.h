@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <map>
@@ -31,6 +32,10 @@ public:
         stall,
         /// Sends the body steadily, at the rate given to `trickle`.
         trickle,
+        /// Sends the body a byte at a time, each after the pause given to `drip`.
+        drip,
+        /// As `drip`, without saying how long the body is.
+        drip_unannounced,
         /// Changes one byte in the middle of the body.
         corrupt,
         /// Redirects to the same file's `file://` address.
@@ -54,6 +59,9 @@ public:
     void fail(Fault fault, std::string prefix = "");
     /// Sends the answers for the paths that start so at that rate, in pieces 100 times a second.
     void trickle(std::size_t bytes_a_second, std::string prefix = "");
+    /// Sends the answers for the paths that start so a byte at a time, with the length of the
+    /// body announced or not.
+    void drip(std::chrono::milliseconds pause, bool announced, std::string prefix = "");
     /// Serves these bytes in the place of the folder's file.
     void serve(const std::string& path, std::string bytes);
     /// In the order of their arrival.
@@ -70,6 +78,7 @@ private:
     Fault fault_ = Fault::none;
     std::string faulty_prefix_;
     std::size_t bytes_a_second_ = 0;
+    std::chrono::milliseconds drip_pause_{};
     std::map<std::string, std::string> replaced_;
     std::vector<Request> requests_;
     std::vector<int> sockets_;
