@@ -307,6 +307,25 @@ TEST_F(LanguageRoom, WithTheSettingsLostAWholePackNeedsNoFile) {
     EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
 }
 
+TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatSendsAByteNowAndThenIsGivenUpWithinFiveMinutes) {
+    using namespace std::chrono;
+    // A byte every fifteen seconds never stalls; here every time is forty times shorter.
+    constexpr int shorter = 40;
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    options.stall_limit = host::stall_limit / shorter;
+    options.slowest_rate = host::slowest_rate * shorter;
+    web.drip(milliseconds(15'000) / shorter, true, "sound/");
+    const auto began = steady_clock::now();
+    first_launch_on("fr");
+    EXPECT_THAT(grid(), IsEmpty());
+    wait_for([] { return room() == Room::rm_menu || open_dialog_name() == "start_lang"; },
+             [&] { step(); });
+    EXPECT_EQ(open_dialog_name(), "start_lang");
+    EXPECT_LT(steady_clock::now() - began, milliseconds(300'000) / shorter);
+    EXPECT_EQ(game().current_mod, "XX");
+}
+
 TEST_F(LanguageRoom, ADamagedPackChangesNothingAndTheGridComesBackOnce) {
     serve_a_bad_pack();
     first_launch_on("fr");

@@ -262,6 +262,85 @@ TEST_F(Services, ATransferIsGivenUpAtADeadlineThatGrowsWithItsSize) {
     }
 }
 
+TEST_F(Services, ATransferIsGivenUpByTheLengthThatItsAnswerAnnounces) {
+    using namespace std::chrono;
+    stall_limit = milliseconds(400);
+    slowest_rate = 1000;
+    connect(server.url());
+    constexpr std::size_t most = 2000;
+    const auto deadline = [&](std::size_t bytes) {
+        return host::deadline({.max_bytes = bytes}, stall_limit, slowest_rate);
+    };
+
+    struct Answer {
+        std::size_t length;
+        bool announced;
+        milliseconds earliest, latest;
+    };
+    // A byte every tenth of a second never stalls, and would take twenty seconds or more.
+    for (const auto [length, announced, earliest, latest] : {
+             Answer{200, true, deadline(200) - milliseconds(100),
+                    deadline(200) + milliseconds(500)},
+             Answer{200, false, deadline(most) - milliseconds(100), minutes(1)},
+             Answer{3000, true, milliseconds(0), stall_limit},
+         }) {
+        SCOPED_TRACE(testing::Message() << length << (announced ? " announced" : " unannounced"));
+        server.serve("config.json", std::string(length, '#'));
+        server.drip(milliseconds(100), announced, "config.json");
+        std::optional<std::optional<std::string>> answer;
+        const auto began = steady_clock::now();
+        const auto ticket = host.network->fetch({server.url() + "/config.json", most},
+                                                [&](auto body) { answer = body; });
+        wait([&] { return answer.has_value(); });
+        const auto took = steady_clock::now() - began;
+        EXPECT_FALSE(answer->has_value());
+        EXPECT_GT(took, earliest);
+        EXPECT_LT(took, latest);
+    }
+}
+
+TEST_F(Services, ATransferTellsHowMuchHasComeUntilItIsAnsweredOrDropped) {
+    using namespace std::chrono;
+    const std::string file(20'000, '#');
+    server.serve("config.json", file);
+    server.trickle(40'000, "config.json");
+    connect(server.url());
+    host::Request request{server.url() + "/config.json", file.size()};
+    std::vector<std::size_t> told;
+    request.progress = [&](std::size_t size) { told.push_back(size); };
+    std::optional<std::optional<std::string>> answer;
+    const auto answered = [&](auto body) { answer = body; };
+    {
+        const auto ticket = host.network->fetch(request, answered);
+        wait([&] { return answer.has_value(); });
+        ASSERT_TRUE(*answer == file);
+        const std::size_t before_the_answer = told.size();
+        step(5);
+        EXPECT_EQ(told.size(), before_the_answer);
+        EXPECT_GT(told.size(), 3);
+        EXPECT_EQ(std::adjacent_find(told.begin(), told.end(), std::greater_equal()), told.end());
+        EXPECT_EQ(told.back(), file.size());
+    }
+
+    // Whichever is told first drops both tickets, and neither is told again nor answered.
+    told.clear();
+    answer.reset();
+    host::Network::Ticket first, second;
+    request.progress = [&](std::size_t size) {
+        told.push_back(size);
+        first.reset();
+        second.reset();
+    };
+    first = host.network->fetch(request, answered);
+    second = host.network->fetch(request, answered);
+    wait([&] { return !told.empty(); });
+    for (const auto until = steady_clock::now() + std::chrono::seconds(1);
+         steady_clock::now() < until;)
+        step();
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_FALSE(answer);
+}
+
 TEST_F(Services, APackOnALineThatKeepsUpTheSlowestRateComesThoughItsFilesShareIt) {
     server.serve("sound/fr.json", small_listing().dump());
     // Each of the four files that come at once gets half of the slowest rate, so that the line

@@ -46,8 +46,15 @@ std::optional<HttpServer::Request> receive(int socket) {
     }
 }
 
-void respond(int socket, Fault fault, std::size_t bytes_a_second,
-             const std::function<void(std::size_t)>& shared_line, std::optional<std::string> body,
+/// How a fault that sends slowly goes about it.
+struct Pace {
+    std::size_t bytes_a_second;
+    std::chrono::milliseconds drip_pause;
+    /// When the rate is shared by all answers: waits until the line may carry that many bytes.
+    std::function<void(std::size_t)> shared_line;
+};
+
+void respond(int socket, Fault fault, const Pace& pace, std::optional<std::string> body,
              const host::Path& file) {
     const auto head = [&](const std::string& status) {
         return "HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " +
@@ -63,16 +70,24 @@ void respond(int socket, Fault fault, std::size_t bytes_a_second,
     } else if (fault == Fault::redirect_to_file) {
         send_all(socket, head("302 Found\r\nLocation: file://" + file.string()) + *body);
     } else if (fault == Fault::trickle) {
-        const std::size_t piece = std::max<std::size_t>(bytes_a_second / 100, 1);
-        const auto pause = std::chrono::microseconds(1'000'000 * piece / bytes_a_second);
+        const std::size_t piece = std::max<std::size_t>(pace.bytes_a_second / 100, 1);
+        const auto pause = std::chrono::microseconds(1'000'000 * piece / pace.bytes_a_second);
         bool sending = send_all(socket, head("200 OK"));
         for (std::size_t sent = 0; sending && sent < body->size(); sent += piece) {
-            if (shared_line) {
-                shared_line(std::min(piece, body->size() - sent));
+            if (pace.shared_line) {
+                pace.shared_line(std::min(piece, body->size() - sent));
             } else {
                 std::this_thread::sleep_for(pause);
             }
             sending = send_all(socket, std::string_view(*body).substr(sent, piece));
+        }
+    } else if (fault == Fault::drip || fault == Fault::drip_unannounced) {
+        bool sending =
+            send_all(socket, fault == Fault::drip ? head("200 OK")
+                                                  : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        for (std::size_t sent = 0; sending && sent < body->size(); ++sent) {
+            std::this_thread::sleep_for(pace.drip_pause);
+            sending = send_all(socket, std::string_view(*body).substr(sent, 1));
         }
     } else {
         if (fault == Fault::corrupt && !body->empty()) (*body)[body->size() / 2] ^= '\x80';
@@ -152,6 +167,15 @@ void HttpServer::serve(const std::string& path, std::string bytes) {
     replaced_[path] = std::move(bytes);
 }
 
+void HttpServer::drip(std::chrono::milliseconds pause, bool announced, std::string prefix) {
+    const std::lock_guard lock(mutex_);
+    drip_pause_ = pause;
+    fault_ = announced ? Fault::drip : Fault::drip_unannounced;
+    faulty_prefix_ = std::move(prefix);
+    healthy_answers_ = answered_ = 0;
+    changed_.notify_all();
+}
+
 std::vector<HttpServer::Request> HttpServer::requests() const {
     const std::lock_guard lock(mutex_);
     return requests_;
@@ -170,13 +194,11 @@ void HttpServer::converse(int socket) {
     changed_.wait(lock, [&] { return current() != Fault::slow; });
     const Fault fault = current();
     auto body = replaced_.contains(path) ? replaced_[path] : host::read_file(folder_ / path);
-    const std::size_t bytes_a_second = bytes_a_second_;
-    std::function<void(std::size_t)> shared_line;
-    if (shared_rate_) shared_line = [this](std::size_t bytes) { take_turn(bytes); };
+    Pace pace{bytes_a_second_, drip_pause_, {}};
+    if (shared_rate_) pace.shared_line = [this](std::size_t bytes) { take_turn(bytes); };
     lock.unlock();
 
-    respond(socket, fault, bytes_a_second, shared_line, request->method == "POST" ? "" : body,
-            folder_ / path);
+    respond(socket, fault, pace, request->method == "POST" ? "" : body, folder_ / path);
     lock.lock();
     changed_.wait(lock, [&] { return fault != Fault::stall || current() != Fault::stall; });
 }

@@ -34,6 +34,10 @@ public:
         stall,
         /// Sends the body steadily, at the rate given to `trickle`.
         trickle,
+        /// Sends the body a byte at a time, each after the pause given to `drip`.
+        drip,
+        /// As `drip`, without saying how long the body is.
+        drip_unannounced,
         /// Changes one byte in the middle of the body.
         corrupt,
         /// Redirects to the same file's `file://` address.
@@ -60,6 +64,9 @@ public:
     /// each answer at that rate, or all of them together when the rate is `shared`, as on a
     /// slow line.
     void trickle(std::size_t bytes_a_second, std::string prefix = "", bool shared = false);
+    /// Sends the answers for the paths that start so a byte at a time, with the length of the
+    /// body announced or not.
+    void drip(std::chrono::milliseconds pause, bool announced, std::string prefix = "");
     /// Serves these bytes in the place of the folder's file.
     void serve(const std::string& path, std::string bytes);
     /// In the order of their arrival.
@@ -82,6 +89,7 @@ private:
     std::size_t bytes_a_second_ = 0;
     bool shared_rate_ = false;
     std::chrono::steady_clock::time_point line_free_;
+    std::chrono::milliseconds drip_pause_{};
     std::map<std::string, std::string> replaced_;
     std::vector<Request> requests_;
     std::vector<int> sockets_;
