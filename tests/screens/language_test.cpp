@@ -326,6 +326,27 @@ TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatSendsAByteNowAndThenIsGivenUpWit
     EXPECT_EQ(game().current_mod, "XX");
 }
 
+TEST_F(LanguageRoom, OnALineOfTwoKilobytesASecondTheBarMovesWithinSeconds) {
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    web.trickle(2 << 10, "sound/", true);
+    using namespace std::chrono;
+    first_launch_on("fr");
+    const auto began = steady_clock::now();
+    const auto bar_after = [&](std::chrono::seconds time) {
+        while (steady_clock::now() - began < time) {
+            step();
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return the<lang_control>().dl / the<lang_control>().dl_size;
+    };
+    const double early = bar_after(std::chrono::seconds(15));
+    EXPECT_GT(early, 0);
+    EXPECT_GT(bar_after(std::chrono::seconds(30)), early);
+    look("slow_line");
+    EXPECT_EQ(room(), Room::rm_langSel);
+}
+
 TEST_F(LanguageRoom, ADamagedPackChangesNothingAndTheGridComesBackOnce) {
     serve_a_bad_pack();
     first_launch_on("fr");
