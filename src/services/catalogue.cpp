@@ -141,10 +141,9 @@ struct Catalogue::Download {
         : code(std::move(code)),
           place(saves / sound_folder / this->code),
           beside(place.string() + ".part") {
-        // Neither folder is followed where a link stands in its place, not even to clear away an
-        // old download; a failure shows when the first file cannot be written.
-        // What an earlier download left in the part folder is kept: its files are checked before
-        // they are used.
+        // Neither folder is followed where a link stands in its place; a failure shows when the
+        // first file cannot be written. What an earlier download left in the part folder stays:
+        // its files are checked again before they are used.
         if (!host::make_folder(saves / sound_folder)) return;
         (void)host::make_folder(beside);
     }
