@@ -17,9 +17,11 @@ namespace fs = std::filesystem;
 constexpr std::string_view sound_folder = "sound/";
 /// Lies in a finished pack and names its files with their sizes.
 constexpr const char* manifest_name = "pack.json";
-constexpr std::size_t max_index_bytes = 2 << 20;
 constexpr std::size_t max_pack_bytes = 32 << 20;
 constexpr std::size_t max_pack_files = 1000;
+/// A language's listing, "sound/<code>.json", names each file of its pack with its size and hash:
+/// room for the most files that a pack may have, each with the longest plain name, and spacing.
+constexpr std::size_t max_listing_bytes = max_pack_files * 256;
 constexpr int parallel_fetches = 4;
 
 struct PackFile {
@@ -41,9 +43,9 @@ std::string hash_of(const std::string& bytes) {
     return digits;
 }
 
-/// The files of one language in an index; none when anything about them is amiss.
-std::vector<PackFile> files_in(const std::string& index, const std::string& code) try {
-    const json parsed = json::parse(index);
+/// The files of one language in a listing; none when anything about them is amiss.
+std::vector<PackFile> files_in(const std::string& listing, const std::string& code) try {
+    const json parsed = json::parse(listing);
     std::vector<PackFile> files;
     std::set<std::string> names;
     std::size_t total = 0;
@@ -67,6 +69,61 @@ std::vector<PackFile> files_in(const std::string& index, const std::string& code
     return {};
 }
 
+std::string manifest_of(const std::vector<PackFile>& files) {
+    json manifest;
+    for (const PackFile& file : files) manifest[file.name] = file.size;
+    return manifest.dump();
+}
+
+/// A file of that size, read without following a link in its place or waiting on what is not a
+/// plain file, inside a folder that is not a link either.
+std::optional<std::string> read_plain(const host::Path& folder, const std::string& name,
+                                      std::size_t size) {
+    std::error_code error;
+    if (fs::symlink_status(folder, error).type() != fs::file_type::directory) return std::nullopt;
+    const host::Path path = folder / name;
+    if (fs::symlink_status(path, error).type() != fs::file_type::regular ||
+        fs::file_size(path, error) != size || error) {
+        return std::nullopt;
+    }
+    auto bytes = host::read_file(path, size);
+    return bytes && bytes->size() == size ? bytes : std::nullopt;
+}
+
+/// The file when it is whole: of the listing's size and hash.
+std::optional<std::string> checked(std::optional<std::string> bytes, const PackFile& file) {
+    return bytes && bytes->size() == file.size && hash_of(*bytes) == file.hash ? bytes
+                                                                               : std::nullopt;
+}
+
+std::optional<std::string> read_whole(const host::Path& folder, const PackFile& file) {
+    return checked(read_plain(folder, file.name, file.size), file);
+}
+
+/// Whether the installed pack holds exactly these files, each checked again.
+bool is_installed(const host::Path& place, const std::vector<PackFile>& files) {
+    const std::string manifest = manifest_of(files);
+    return read_plain(place, manifest_name, manifest.size()) == manifest &&
+           std::all_of(files.begin(), files.end(),
+                       [&](const PackFile& file) { return read_whole(place, file).has_value(); });
+}
+
+/// The files of a listing that must still be fetched. Each that a download before has left whole
+/// in the part folder is kept there, and each that lies whole in the installed pack is copied
+/// there, so that the part folder alone becomes the pack. Whatever else stands at a file's name
+/// in the part folder, even a link or a pipe, is replaced unopened when the file is written.
+std::vector<std::size_t> files_to_fetch(const host::Path& place, const host::Folder* part,
+                                        const std::vector<PackFile>& files) {
+    std::vector<std::size_t> missing;
+    for (std::size_t index = 0; index < files.size(); ++index) {
+        const PackFile& file = files[index];
+        if (part && checked(part->read(file.name, file.size), file)) continue;
+        const auto installed = read_whole(place, file);
+        if (!part || !installed || !part->write(file.name, *installed)) missing.push_back(index);
+    }
+    return missing;
+}
+
 bool is_whole(const host::Path& pack) {
     const auto manifest = parse_values(host::read_file(pack / manifest_name).value_or(""));
     if (!manifest || manifest->entries.empty()) return false;
@@ -84,17 +141,16 @@ struct Catalogue::Download {
         : code(std::move(code)),
           place(saves / sound_folder / this->code),
           beside(place.string() + ".part") {
-        // Neither folder is followed where a link stands in its place, not even to clear away an
-        // old download; a failure shows when the first file cannot be written.
+        // Neither folder is followed where a link stands in its place; a failure shows when the
+        // first file cannot be written. What an earlier download left in the part folder stays:
+        // its files are checked again before they are used.
         packs = host::Folder::make(saves / sound_folder);
-        if (!packs) return;
-        std::error_code error;
-        fs::remove_all(beside, error);
-        part = packs->subfolder(beside.filename());
+        if (packs) part = packs->subfolder(beside.filename());
     }
     ~Download() {
+        // Files that arrived whole stay for the next try; a folder that none came into goes.
         std::error_code error;
-        fs::remove_all(beside, error);
+        fs::remove(beside, error);
     }
 
     std::string code;
@@ -105,10 +161,16 @@ struct Catalogue::Download {
     std::optional<host::Folder> packs;
     std::optional<host::Folder> part;
     std::vector<PackFile> files;
-    std::size_t next_file = 0;
+    /// Indices of `files` that were not found whole, in the order that they are fetched.
+    std::vector<std::size_t> missing;
+    std::size_t next_missing = 0;
     std::size_t total_bytes = 0;
-    std::size_t fetched_bytes = 0;
-    host::Network::Ticket index_ticket;
+    /// Of the files that lie whole in the part folder, found there or fetched.
+    std::size_t kept_bytes = 0;
+    /// What has come of each file in flight.
+    std::map<std::size_t, std::size_t> arriving;
+    std::size_t reported_bytes = 0;
+    host::Network::Ticket listing_ticket;
     /// By file.
     std::map<std::size_t, host::Network::Ticket> tickets;
 };
@@ -140,30 +202,60 @@ std::string Catalogue::download(const std::string& entry) {
     if (!code || !host_.device->online()) return R"({"r":"error"})";
     cancel();
     download_ = std::make_unique<Download>(*code, host_.saves);
-    download_->index_ticket =
-        source_.fetch(std::string(sound_folder) + "index.json", max_index_bytes,
-                      [this](const auto& body) { take_index(body); });
+    download_->listing_ticket =
+        source_.fetch(std::string(sound_folder) + *code + ".json", max_listing_bytes,
+                      [this](const auto& body) { take_listing(body); });
     return std::string(started);
 }
 
 void Catalogue::cancel() {
+    // What came is kept for the next try, also on a device that keeps its storage elsewhere.
+    if (download_ && download_->kept_bytes > 0) host_.device->storage_changed();
     download_.reset();
 }
 
-void Catalogue::take_index(const std::optional<std::string>& body) {
-    if (body) download_->files = files_in(*body, download_->code);
-    if (download_->files.empty()) return fail();
-    for (const PackFile& file : download_->files) download_->total_bytes += file.size;
+void Catalogue::take_listing(const std::optional<std::string>& body) {
+    Download& download = *download_;
+    if (body) download.files = files_in(*body, download.code);
+    if (download.files.empty()) return fail();
+    if (is_installed(download.place, download.files)) return complete();
+
+    download.missing =
+        files_to_fetch(download.place, download.part ? &*download.part : nullptr, download.files);
+    std::vector<bool> kept(download.files.size(), true);
+    for (const std::size_t index : download.missing) kept[index] = false;
+    for (std::size_t index = 0; index < download.files.size(); ++index) {
+        download.total_bytes += download.files[index].size;
+        if (kept[index]) download.kept_bytes += download.files[index].size;
+    }
+    report_progress();
+    if (download.missing.empty()) return finish();
     for (int i = 0; i < parallel_fetches; ++i) fetch_next();
 }
 
 void Catalogue::fetch_next() {
-    if (download_->next_file == download_->files.size()) return;
-    const std::size_t index = download_->next_file++;
+    if (download_->next_missing == download_->missing.size()) return;
+    const std::size_t index = download_->missing[download_->next_missing++];
     const PackFile& file = download_->files[index];
     download_->tickets[index] = source_.fetch(
         std::string(sound_folder) + download_->code + "/" + file.name, file.size,
-        [this, index](const auto& body) { take_file(index, body); }, parallel_fetches);
+        [this, index](const auto& body) { take_file(index, body); }, parallel_fetches,
+        [this, index](std::size_t bytes) {
+            download_->arriving[index] = std::min(bytes, download_->files[index].size);
+            report_progress();
+        });
+}
+
+void Catalogue::report_progress() {
+    std::size_t bytes = download_->kept_bytes;
+    for (const auto& [index, arrived] : download_->arriving) bytes += arrived;
+    // A file that arrived in flight is counted once, whether it is kept or fails.
+    if (bytes <= download_->reported_bytes) return;
+    download_->reported_bytes = bytes;
+    reply_({{"id", "remote_assets"},
+            {"status", "download"},
+            {"total_size", double(download_->total_bytes)},
+            {"downloaded_size", double(bytes)}});
 }
 
 void Catalogue::take_file(std::size_t index, const std::optional<std::string>& body) {
@@ -172,20 +264,19 @@ void Catalogue::take_file(std::size_t index, const std::optional<std::string>& b
         !download_->part->write(file.name, *body)) {
         return fail();
     }
-    download_->fetched_bytes += file.size;
-    reply_({{"id", "remote_assets"},
-            {"status", "download"},
-            {"total_size", double(download_->total_bytes)},
-            {"downloaded_size", double(download_->fetched_bytes)}});
+    download_->arriving.erase(index);
+    download_->kept_bytes += file.size;
+    report_progress();
     download_->tickets.erase(index);
     fetch_next();
     if (download_->tickets.empty()) finish();
 }
 
 void Catalogue::finish() {
-    json manifest;
-    for (const PackFile& file : download_->files) manifest[file.name] = file.size;
-    if (!download_->part->replace(manifest_name, manifest.dump())) return fail();
+    if (!download_->part ||
+        !download_->part->replace(manifest_name, manifest_of(download_->files))) {
+        return fail();
+    }
 
     // An older pack is moved aside in one step, so that no kill can leave half of it in place.
     const std::string& code = download_->code;
@@ -198,13 +289,17 @@ void Catalogue::finish() {
         return fail();
     }
     fs::remove_all(old, error);
-    download_.reset();
     host_.device->storage_changed();
+    complete();
+}
+
+void Catalogue::complete() {
+    download_.reset();
     reply_({{"id", "remote_assets"}, {"status", "complete"}});
 }
 
 void Catalogue::fail() {
-    download_.reset();
+    cancel();
     reply_({{"id", "remote_assets"}, {"status", "error"}});
 }
 

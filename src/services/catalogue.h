@@ -24,18 +24,25 @@ public:
     /// `ready` when the pack lies whole in the storage area.
     [[nodiscard]] std::string state(const std::string& entry) const;
     /// `started` when the download has begun, in the place of any that was running. The pack is
-    /// gathered beside its place and moves there only when every file has been verified.
+    /// gathered beside its place and moves there only when every file has been verified. Files
+    /// that an earlier download left whole, or that lie whole in the installed pack, are taken
+    /// from there rather than fetched again; a pack that is already whole needs no file.
     std::string download(const std::string& entry);
-    /// Leaves things as they were before the download, without an answer.
+    /// Stops the download without an answer. What arrived whole is kept for the next one, beside
+    /// the pack's place; the pack itself is left as it was.
     void cancel();
 
 private:
     struct Download;
 
-    void take_index(const std::optional<std::string>& body);
+    void take_listing(const std::optional<std::string>& body);
     void fetch_next();
+    /// Tells how much has come when that has grown: the files kept and what has come of those in
+    /// flight.
+    void report_progress();
     void take_file(std::size_t index, const std::optional<std::string>& body);
     void finish();
+    void complete();
     void fail();
 
     host::Host& host_;

@@ -47,11 +47,13 @@ Source::Source(host::Host& host, std::string base_url)
 }
 
 host::Network::Ticket Source::fetch(const std::string& path, std::size_t max_bytes,
-                                    host::Network::Done done, std::size_t sharing) {
+                                    host::Network::Done done, std::size_t sharing,
+                                    std::function<void(std::size_t)> progress) {
     // An empty address fails the way any other does: from the frame loop.
     const std::string url = host_.device->online() ? base_url_ + path : "";
-    return host_.network->fetch({.url = url, .max_bytes = max_bytes, .sharing = sharing},
-                                std::move(done));
+    return host_.network->fetch(
+        {.url = url, .max_bytes = max_bytes, .sharing = sharing, .progress = std::move(progress)},
+        std::move(done));
 }
 
 }  // namespace services

@@ -35,9 +35,11 @@ public:
     Source(host::Host& host, std::string base_url);
 
     /// `path` lies under the base. Without a network every fetch fails, in a later frame.
-    /// `sharing` counts the fetches like it that run beside it.
+    /// `sharing` counts the fetches like it that run beside it; `progress`, when given, is told
+    /// how many bytes of the answer have come, as they come.
     [[nodiscard]] host::Network::Ticket fetch(const std::string& path, std::size_t max_bytes,
-                                              host::Network::Done done, std::size_t sharing = 1);
+                                              host::Network::Done done, std::size_t sharing = 1,
+                                              std::function<void(std::size_t)> progress = {});
 
     [[nodiscard]] bool is_on_the_web() const { return is_web_address(base_url_); }
 

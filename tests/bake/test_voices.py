@@ -64,6 +64,8 @@ class BakeTest(unittest.TestCase):
                 data = self.sounds()[f"services/sound/{language['code']}/{file['name']}"]
                 self.assertEqual(file["size"], len(data))
                 self.assertEqual(file["xxh64"], xxhash.xxh64_hexdigest(data))
+            listing = json.loads((self.build / f"services/sound/{language['code']}.json").read_text())
+            self.assertEqual(listing, {"languages": [language]})
 
     def test_phrases_are_trimmed_level_indexed_and_reproducible(self):
         self.assertEqual(self.bake(), [])
@@ -128,6 +130,7 @@ class BakeTest(unittest.TestCase):
                 self.assertIn(f"content/voice/de.txt: {reason}", "\n".join(errors))
                 self.assertFalse((self.build / "services/sound/de").exists())
                 self.assertFalse((self.build / "services/sound/index.json").exists())
+                self.assertFalse((self.build / "services/sound/de.json").exists())
 
 
 class ScriptsTest(unittest.TestCase):

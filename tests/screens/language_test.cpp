@@ -1,4 +1,7 @@
+#include <chrono>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
 
 #include "frame/swap_room.h"
 #include "screens/dialog_parts.h"
@@ -44,10 +47,34 @@ protected:
     void serve_a_bad_pack() {
         const host::Path sound = options.assets / "../services/sound";
         fs::create_directories(server.path / "sound");
-        fs::copy(sound / "index.json", server.path / "sound");
+        fs::copy(sound / "fr.json", server.path / "sound");
         fs::copy(sound / "fr", server.path / "sound/fr");
         ASSERT_TRUE(host::replace_file(server.path / "sound/fr/hello.ogg", "noise"));
         options.addresses.services = Options::file_url(server.path);
+    }
+
+    /// The files of the French pack, as the bundled listing names them.
+    static Lines french_files() {
+        const auto listing = nlohmann::json::parse(
+            *host::read_file(host::native::program_folder() / "services/sound/fr.json"));
+        Lines names;
+        for (const auto& file : listing["languages"][0]["files"])
+            names.push_back("sound/fr/" + file["name"].get<std::string>());
+        return names;
+    }
+    /// What was asked of the server since it had had that many requests, in order of name.
+    static Lines requested_since(const HttpServer& web, std::size_t before) {
+        const auto requests = web.requests();
+        Lines targets;
+        for (std::size_t i = before; i < requests.size(); ++i) {
+            if (requests[i].target.starts_with("sound/")) targets.push_back(requests[i].target);
+        }
+        std::sort(targets.begin(), targets.end());
+        return targets;
+    }
+    void wait_for_menu_or_dialog() {
+        wait_for([] { return room() == Room::rm_menu || open_dialog_name() != ""; },
+                 [&] { step(); });
     }
 
     TempFolder server;
@@ -155,7 +182,7 @@ TEST_F(LanguageRoom, PresentLanguagesComeFirstAndNeedNoNetwork) {
     EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
 }
 
-TEST_F(LanguageRoom, BackCancelsADownloadAndLeavesNothingOfIt) {
+TEST_F(LanguageRoom, BackCancelsADownloadAndInstallsNothing) {
     launch_into_menu(*this);
     step(60);
     go_there_from_the_menu();
@@ -165,7 +192,7 @@ TEST_F(LanguageRoom, BackCancelsADownloadAndLeavesNothingOfIt) {
     step(100);
     ASSERT_EQ(room(), Room::rm_langSel);
     EXPECT_TRUE(button("fr")->download);
-    EXPECT_TRUE(fs::is_empty(options.saves / "sound"));
+    EXPECT_FALSE(fs::exists(options.saves / "sound/fr"));
     push<btn_loc_back>(*this);
     EXPECT_EQ(room(), Room::rm_menu);
     EXPECT_EQ(game().current_mod, "en");
@@ -193,8 +220,8 @@ TEST_F(LanguageRoom, OnASlowLineThePackComesAndFromAServerThatStopsTheGridComesB
     EXPECT_TRUE(fs::is_empty(options.saves / "sound"));
 
     press(Key::back);
-    // The index alone takes more than three times the limit.
-    web.trickle(64 << 10, "sound/index.json");
+    // The listing alone takes more than three times the limit.
+    web.trickle(3 << 10, "sound/fr.json");
     push(*this, button("fr"));
     wait_until([] { return room() == Room::rm_menu || open_dialog_name() == "no_inet"; });
     ASSERT_EQ(room(), Room::rm_menu);
@@ -208,9 +235,10 @@ TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatDripsIsGivenUpAndARetryCanStillB
     HttpServer web(host::native::program_folder() / "services");
     options.addresses.services = web.url();
     options.stall_limit = std::chrono::milliseconds(500);
-    // The index may then take about a second; at this rate it needs three, and it never stalls.
+    // The listing may then take little more than the stall limit; at this rate it needs three
+    // seconds, and it never stalls.
     options.slowest_rate = 4 << 20;
-    web.trickle(64 << 10, "sound/index.json");
+    web.trickle(4 << 10, "sound/fr.json");
     first_launch_on("fr");
     EXPECT_THAT(grid(), IsEmpty());
     wait_for([] { return room() == Room::rm_menu || open_dialog_name() == "start_lang"; },
@@ -227,6 +255,96 @@ TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatDripsIsGivenUpAndARetryCanStillB
     ASSERT_EQ(room(), Room::rm_menu);
     EXPECT_EQ(saved("setting.json").text("lang"), "fr");
     EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
+}
+
+TEST_F(LanguageRoom, ARetryFetchesOnlyTheFilesThatTheFailedDownloadDidNotKeep) {
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    web.fail(HttpServer::Fault::unavailable, "sound/fr/", 60);
+    first_launch_on("fr");
+    wait_for_menu_or_dialog();
+    ASSERT_EQ(open_dialog_name(), "start_lang");
+    Lines kept;
+    for (const auto& entry : fs::directory_iterator(options.saves / "sound/fr.part"))
+        kept.push_back("sound/fr/" + entry.path().filename().string());
+    // The fourth file in flight may have been given up when the server said no.
+    EXPECT_GE(kept.size(), 57);
+    EXPECT_LE(kept.size(), 60);
+
+    web.fail(HttpServer::Fault::none);
+    const std::size_t before = web.requests().size();
+    push_dialog_button(*this, "retry download");
+    wait_for_menu_or_dialog();
+    ASSERT_EQ(room(), Room::rm_menu);
+    Lines expected = {"sound/fr.json"};
+    std::sort(kept.begin(), kept.end());
+    const Lines all = french_files();
+    std::set_difference(all.begin(), all.end(), kept.begin(), kept.end(),
+                        std::back_inserter(expected));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(requested_since(web, before), expected);
+    EXPECT_EQ(expected.size(), 1 + 157 - kept.size());
+    EXPECT_EQ(saved("setting.json").text("lang"), "fr");
+    EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
+}
+
+TEST_F(LanguageRoom, WithTheSettingsLostAWholePackNeedsNoFile) {
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    first_launch_on("fr");
+    wait_for_menu_or_dialog();
+    ASSERT_EQ(room(), Room::rm_menu);
+    ASSERT_EQ(requested_since(web, 0).size(), 1 + 157);
+
+    fs::remove(options.saves / "setting.json");
+    const std::size_t before = web.requests().size();
+    first_launch_on("fr");
+    EXPECT_THAT(grid(), IsEmpty());
+    wait_for_menu_or_dialog();
+    ASSERT_EQ(room(), Room::rm_menu);
+    EXPECT_THAT(requested_since(web, before), ElementsAre("sound/fr.json"));
+    EXPECT_EQ(saved("setting.json").text("lang"), "fr");
+    EXPECT_THAT(heard(), Contains(StartsWith("sound/fr/")));
+}
+
+TEST_F(LanguageRoom, AtTheFirstLaunchAServerThatSendsAByteNowAndThenIsGivenUpWithinFiveMinutes) {
+    using namespace std::chrono;
+    // A byte every fifteen seconds never stalls; here every time is forty times shorter.
+    constexpr int shorter = 40;
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    options.stall_limit = host::stall_limit / shorter;
+    options.slowest_rate = host::slowest_rate * shorter;
+    web.drip(milliseconds(15'000) / shorter, true, "sound/");
+    const auto began = steady_clock::now();
+    first_launch_on("fr");
+    EXPECT_THAT(grid(), IsEmpty());
+    wait_for([] { return room() == Room::rm_menu || open_dialog_name() == "start_lang"; },
+             [&] { step(); });
+    EXPECT_EQ(open_dialog_name(), "start_lang");
+    EXPECT_LT(steady_clock::now() - began, milliseconds(300'000) / shorter);
+    EXPECT_EQ(game().current_mod, "XX");
+}
+
+TEST_F(LanguageRoom, OnALineOfTwoKilobytesASecondTheBarMovesWithinSeconds) {
+    HttpServer web(host::native::program_folder() / "services");
+    options.addresses.services = web.url();
+    web.trickle(2 << 10, "sound/", true);
+    using namespace std::chrono;
+    first_launch_on("fr");
+    const auto began = steady_clock::now();
+    const auto bar_after = [&](std::chrono::seconds time) {
+        while (steady_clock::now() - began < time) {
+            step();
+            std::this_thread::sleep_for(milliseconds(10));
+        }
+        return the<lang_control>().dl / the<lang_control>().dl_size;
+    };
+    const double early = bar_after(std::chrono::seconds(15));
+    EXPECT_GT(early, 0);
+    EXPECT_GT(bar_after(std::chrono::seconds(30)), early);
+    look("slow_line");
+    EXPECT_EQ(room(), Room::rm_langSel);
 }
 
 TEST_F(LanguageRoom, ADamagedPackChangesNothingAndTheGridComesBackOnce) {

@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <nlohmann/json.hpp>
 
 #include "support/http_server.h"
@@ -20,11 +22,68 @@ struct Listener : Instance {
     std::vector<Values> answers;
 };
 
+/// Serves a folder a piece at a time, a piece a poll for each transfer, telling each piece as it
+/// comes. The file that is `cut_off` stops halfway and fails, as a line that drops does.
+struct PieceByPieceNetwork : host::Network {
+    static constexpr std::string_view base = "http://pieces/";
+
+    PieceByPieceNetwork(host::Path folder, std::size_t piece)
+        : folder(std::move(folder)), piece(piece) {}
+
+    Ticket fetch(host::Request request, Done done) override {
+        auto ticket = std::make_shared<int>();
+        Transfer transfer{
+            .done = std::move(done), .progress = std::move(request.progress), .ticket = ticket};
+        if (request.url.starts_with(base)) {
+            const std::string path = request.url.substr(base.size());
+            transfer.body = served.contains(path) ? served[path] : host::read_file(folder / path);
+            transfer.ends = transfer.body ? transfer.body->size() : 0;
+            if (path == cut_off) transfer.ends /= 2;
+        }
+        transfers.push_back(std::move(transfer));
+        return ticket;
+    }
+    void poll() override {
+        std::vector<Transfer> moving;
+        moving.swap(transfers);
+        for (Transfer& transfer : moving) {
+            if (transfer.ticket.expired()) continue;
+            if (transfer.body && transfer.arrived < transfer.ends) {
+                transfer.arrived = std::min(transfer.arrived + piece, transfer.ends);
+                if (transfer.progress) transfer.progress(transfer.arrived);
+                if (transfer.ticket.expired()) continue;
+            }
+            if (transfer.arrived < transfer.ends) {
+                transfers.push_back(std::move(transfer));
+            } else {
+                const bool whole = transfer.body && transfer.ends == transfer.body->size();
+                transfer.done(whole ? transfer.body : std::nullopt);
+            }
+        }
+    }
+
+    struct Transfer {
+        std::optional<std::string> body = {};
+        std::size_t ends = 0;
+        std::size_t arrived = 0;
+        Done done;
+        std::function<void(std::size_t)> progress;
+        std::weak_ptr<void> ticket;
+    };
+    host::Path folder;
+    std::size_t piece;
+    std::map<std::string, std::string> served;
+    std::string cut_off;
+    std::vector<Transfer> transfers;
+};
+
 struct Services : Rig {
-    void connect(const std::string& url, const std::string& analytics = "") {
+    void connect(const std::string& url, const std::string& analytics = "",
+                 std::unique_ptr<host::Network> network = nullptr) {
         client.reset();
         power_on(true);
-        host.network = host::native::make_network(stall_limit, slowest_rate);
+        host.network =
+            network ? std::move(network) : host::native::make_network(stall_limit, slowest_rate);
         client.emplace(*runtime, services::Addresses{url, analytics});
         listener = &runtime->world.create<Listener>({}, 0);
     }
@@ -59,10 +118,10 @@ struct Services : Rig {
             names.push_back(entry.path().filename());
         return names;
     }
-    /// The bundled index, with only the first few files of French.
-    json small_index() {
-        json index = json::parse(*host::read_file(bundled / "sound/index.json"));
-        for (json& language : index["languages"]) {
+    /// The bundled listing of French, with only its first few files.
+    json small_listing() {
+        json listing = json::parse(*host::read_file(bundled / "sound/fr.json"));
+        for (json& language : listing["languages"]) {
             if (language["code"] != "fr") continue;
             language["files"].erase(language["files"].begin() + 6, language["files"].end());
             return {{"languages", json::array({language})}};
@@ -70,10 +129,10 @@ struct Services : Rig {
         return {};
     }
 
-    /// Starts the download of the small index's pack and waits until all of its files but the
+    /// Starts the download of the small listing's pack and waits until all of its files but the
     /// one that the server holds back lie in the folder beside the pack's place.
     void download_all_but_one() {
-        server.serve("sound/index.json", small_index().dump());
+        server.serve("sound/fr.json", small_listing().dump());
         server.fail(Fault::slow, "sound/fr/" + held_back);
         connect(server.url());
         ASSERT_EQ(client->catalogue.download("sound/fr"), Catalogue::started);
@@ -134,10 +193,15 @@ TEST_F(Services, WithoutAServerEachServiceAnswersWithItsFailure) {
 }
 
 TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
-    server.serve("sound/index.json", small_index().dump());
+    server.serve("sound/fr.json", small_listing().dump());
     stall_limit = short_stall_limit;
     connect(server.url());
     ASSERT_TRUE(download());
+    // An older recording of the same size: the pack is whole, and the listing asks for a newer one.
+    const host::Path older = host.saves / "sound/fr/gc_come_again.ogg";
+    std::string older_bytes = *host::read_file(older);
+    older_bytes[older_bytes.size() / 2] ^= 1;
+    ASSERT_TRUE(host::replace_file(older, older_bytes));
     for (const Fault fault : faults) {
         SCOPED_TRACE(int(fault));
         server.fail(fault);
@@ -150,7 +214,7 @@ TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
         server.fail(fault, "sound/fr/gc_come_again");
         EXPECT_FALSE(download());
         EXPECT_TRUE(pack_ready());
-        EXPECT_THAT(stored_packs(), ElementsAre("fr"));
+        EXPECT_EQ(host::read_file(older), older_bytes);
     }
 }
 
@@ -168,7 +232,7 @@ TEST_F(Services, FramesGoOnWhileAServerSaysNothingUntilTheTransferTimesOut) {
 }
 
 TEST_F(Services, ASlowLineThatKeepsMovingBringsThePackWhole) {
-    server.serve("sound/index.json", small_index().dump());
+    server.serve("sound/fr.json", small_listing().dump());
     server.trickle(8 << 10, "sound/");
     stall_limit = short_stall_limit;
     connect(server.url());
@@ -215,8 +279,87 @@ TEST_F(Services, ATransferIsGivenUpAtADeadlineThatGrowsWithItsSize) {
     }
 }
 
+TEST_F(Services, ATransferIsGivenUpByTheLengthThatItsAnswerAnnounces) {
+    using namespace std::chrono;
+    stall_limit = milliseconds(400);
+    slowest_rate = 1000;
+    connect(server.url());
+    constexpr std::size_t most = 2000;
+    const auto deadline = [&](std::size_t bytes) {
+        return host::deadline({.max_bytes = bytes}, stall_limit, slowest_rate);
+    };
+
+    struct Answer {
+        std::size_t length;
+        bool announced;
+        milliseconds earliest, latest;
+    };
+    // A byte every tenth of a second never stalls, and would take twenty seconds or more.
+    for (const auto [length, announced, earliest, latest] : {
+             Answer{200, true, deadline(200) - milliseconds(100),
+                    deadline(200) + milliseconds(500)},
+             Answer{200, false, deadline(most) - milliseconds(100), minutes(1)},
+             Answer{3000, true, milliseconds(0), stall_limit},
+         }) {
+        SCOPED_TRACE(testing::Message() << length << (announced ? " announced" : " unannounced"));
+        server.serve("config.json", std::string(length, '#'));
+        server.drip(milliseconds(100), announced, "config.json");
+        std::optional<std::optional<std::string>> answer;
+        const auto began = steady_clock::now();
+        const auto ticket = host.network->fetch({server.url() + "/config.json", most},
+                                                [&](auto body) { answer = body; });
+        wait([&] { return answer.has_value(); });
+        const auto took = steady_clock::now() - began;
+        EXPECT_FALSE(answer->has_value());
+        EXPECT_GT(took, earliest);
+        EXPECT_LT(took, latest);
+    }
+}
+
+TEST_F(Services, ATransferTellsHowMuchHasComeUntilItIsAnsweredOrDropped) {
+    using namespace std::chrono;
+    const std::string file(20'000, '#');
+    server.serve("config.json", file);
+    server.trickle(40'000, "config.json");
+    connect(server.url());
+    host::Request request{server.url() + "/config.json", file.size()};
+    std::vector<std::size_t> told;
+    request.progress = [&](std::size_t size) { told.push_back(size); };
+    std::optional<std::optional<std::string>> answer;
+    const auto answered = [&](auto body) { answer = body; };
+    {
+        const auto ticket = host.network->fetch(request, answered);
+        wait([&] { return answer.has_value(); });
+        ASSERT_TRUE(*answer == file);
+        const std::size_t before_the_answer = told.size();
+        step(5);
+        EXPECT_EQ(told.size(), before_the_answer);
+        EXPECT_GT(told.size(), 3);
+        EXPECT_EQ(std::adjacent_find(told.begin(), told.end(), std::greater_equal()), told.end());
+        EXPECT_EQ(told.back(), file.size());
+    }
+
+    // Whichever is told first drops both tickets, and neither is told again nor answered.
+    told.clear();
+    answer.reset();
+    host::Network::Ticket first, second;
+    request.progress = [&](std::size_t size) {
+        told.push_back(size);
+        first.reset();
+        second.reset();
+    };
+    first = host.network->fetch(request, answered);
+    second = host.network->fetch(request, answered);
+    wait([&] { return !told.empty(); });
+    for (const auto until = steady_clock::now() + std::chrono::seconds(1);
+         steady_clock::now() < until;)
+        step();
+    EXPECT_EQ(told.size(), 1);
+    EXPECT_FALSE(answer);
+}
+
 TEST_F(Services, APackOnALineThatKeepsUpTheSlowestRateComesThoughItsFilesShareIt) {
-    server.serve("sound/index.json", small_index().dump());
+    server.serve("sound/fr.json", small_listing().dump());
     // Each of the four files that come at once gets half of the slowest rate, so that the line
     // as a whole carries twice that rate; the largest file takes longer than its own size at the
     // slowest rate would allow.
@@ -225,6 +368,48 @@ TEST_F(Services, APackOnALineThatKeepsUpTheSlowestRateComesThoughItsFilesShareIt
     stall_limit = std::chrono::milliseconds(400);
     connect(server.url());
     ASSERT_TRUE(download());
+    EXPECT_TRUE(pack_ready());
+}
+
+TEST_F(Services, TheProgressCountsEachByteOnceFromTheFirstPiecesOn) {
+    const json listing = small_listing();
+    const json& files = listing["languages"][0]["files"];
+    std::size_t total = 0;
+    for (const json& file : files) total += file["size"].get<std::size_t>();
+    auto network = std::make_unique<PieceByPieceNetwork>(bundled, 1000);
+    PieceByPieceNetwork& line = *network;
+    line.served["sound/fr.json"] = listing.dump();
+    line.cut_off = "sound/fr/" + files[4]["name"].get<std::string>();
+    connect(std::string(PieceByPieceNetwork::base), "", std::move(network));
+
+    // Each download's progress, until its end.
+    const auto progress_of_a_download = [&](const std::string& end) {
+        EXPECT_EQ(client->catalogue.download("sound/fr"), Catalogue::started);
+        EXPECT_EQ(answer().text("status"), end);
+        std::vector<double> sizes;
+        for (const Values& message : listener->answers) {
+            if (message.text("status") != "download") continue;
+            EXPECT_EQ(message.number("total_size"), total);
+            sizes.push_back(message.number("downloaded_size").value_or(-1));
+        }
+        EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end(), std::less_equal<>()));
+        return sizes;
+    };
+    const std::vector<double> cut_off = progress_of_a_download("error");
+    ASSERT_FALSE(cut_off.empty());
+    // Four files share the line, and the first message comes with their first pieces.
+    EXPECT_LE(cut_off.front(), 4 * 1000);
+    EXPECT_LT(cut_off.back(), total);
+
+    std::size_t kept = 0;
+    for (const auto& entry : fs::directory_iterator(host.saves / "sound/fr.part"))
+        kept += fs::file_size(entry.path());
+    ASSERT_GT(kept, 0);
+    line.cut_off.clear();
+    const std::vector<double> retried = progress_of_a_download("complete");
+    ASSERT_FALSE(retried.empty());
+    EXPECT_EQ(retried.front(), kept);
+    EXPECT_EQ(retried.back(), total);
     EXPECT_TRUE(pack_ready());
 }
 
@@ -271,35 +456,75 @@ TEST_F(Services, AnIndexThatIsAmissFetchesNoFile) {
         {"/files/1/xxh64", nullptr},
     };
     for (const auto& [place, value] : changes) {
-        json index = small_index();
-        index[json::json_pointer("/languages/0" + place)] = value;
-        server.serve("sound/index.json", index.dump());
+        json listing = small_listing();
+        listing[json::json_pointer("/languages/0" + place)] = value;
+        server.serve("sound/fr.json", listing.dump());
         EXPECT_FALSE(download()) << place << " = " << value;
     }
     EXPECT_EQ(server.requests().size(), std::size(changes));
     EXPECT_NE(client->catalogue.download("sound/../x"), Catalogue::started);
 }
 
-TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlace) {
-    server.serve("sound/index.json", small_index().dump());
+TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlaceAndADownloadFetchesOnlyWhatIsNotWhole) {
+    server.serve("sound/fr.json", small_listing().dump());
     server.fail(Fault::slow, "sound/fr/gc_come_again");
     connect(server.url());
     client->catalogue.download("sound/fr");
-    wait([&] { return listener->answers.size() == 5; });
+    const host::Path part = host.saves / "sound/fr.part";
+    const auto kept = [&] {
+        Lines names;
+        for (const auto& entry : fs::directory_iterator(part))
+            names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    wait([&] { return fs::exists(part) && kept().size() == 5; });
     EXPECT_FALSE(fs::exists(host.saves / "sound/fr"));
     client->catalogue.cancel();
-    EXPECT_THAT(stored_packs(), IsEmpty());
+    EXPECT_THAT(stored_packs(), ElementsAre("fr.part"));
 
+    // Of what the cancelled download left, a damaged file, a link to a good copy and a pipe are
+    // fetched again.
+    const Lines left = kept();
+    std::string damaged = *host::read_file(part / left[0]);
+    damaged[damaged.size() / 2] ^= 1;
+    ASSERT_TRUE(host::replace_file(part / left[0], damaged));
+    fs::remove(part / left[1]);
+    fs::create_symlink(bundled / "sound/fr" / left[1], part / left[1]);
+    fs::remove(part / left[2]);
+    ASSERT_EQ(mkfifo((part / left[2]).c_str(), 0644), 0);
+    const auto requested_by = [&](const std::function<void()>& action) {
+        const std::size_t before = server.requests().size();
+        action();
+        Lines targets;
+        for (std::size_t i = before; i < server.requests().size(); ++i)
+            targets.push_back(server.requests()[i].target);
+        std::sort(targets.begin(), targets.end());
+        return targets;
+    };
     server.fail(Fault::none);
-    ASSERT_TRUE(download());
+    EXPECT_THAT(requested_by([&] { ASSERT_TRUE(download()); }),
+                ElementsAre("sound/fr.json", "sound/fr/" + left[0], "sound/fr/" + left[1],
+                            "sound/fr/" + left[2], "sound/fr/gc_come_again.ogg"));
+    EXPECT_TRUE(pack_ready());
+    EXPECT_FALSE(fs::is_symlink(host.saves / "sound/fr" / left[1]));
+
+    // A pack that lost a file takes the others from its place.
     fs::resize_file(host.saves / "sound/fr/coming_soon.ogg", 10);
     EXPECT_FALSE(pack_ready());
-    ASSERT_TRUE(download());
+    EXPECT_THAT(requested_by([&] { ASSERT_TRUE(download()); }),
+                ElementsAre("sound/fr.json", "sound/fr/coming_soon.ogg"));
     EXPECT_TRUE(pack_ready());
+    EXPECT_EQ(host::read_file(host.saves / "sound/fr/coming_soon.ogg"),
+              host::read_file(bundled / "sound/fr/coming_soon.ogg"));
+    EXPECT_THAT(stored_packs(), ElementsAre("fr"));
+
+    // A whole pack needs no file.
+    EXPECT_THAT(requested_by([&] { ASSERT_TRUE(download()); }), ElementsAre("sound/fr.json"));
 }
 
 TEST_F(Services, APackIsNeverWrittenThroughALinkInTheStorageArea) {
-    server.serve("sound/index.json", small_index().dump());
+    server.serve("sound/fr.json", small_listing().dump());
     const TempFolder outside;
     const auto outside_files = [&] {
         Lines names;

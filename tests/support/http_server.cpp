@@ -46,7 +46,15 @@ std::optional<HttpServer::Request> receive(int socket) {
     }
 }
 
-void respond(int socket, Fault fault, std::size_t bytes_a_second, std::optional<std::string> body,
+/// How a fault that sends slowly goes about it.
+struct Pace {
+    std::size_t bytes_a_second;
+    std::chrono::milliseconds drip_pause;
+    /// When the rate is shared by all answers: waits until the line may carry that many bytes.
+    std::function<void(std::size_t)> shared_line;
+};
+
+void respond(int socket, Fault fault, const Pace& pace, std::optional<std::string> body,
              const host::Path& file) {
     const auto head = [&](const std::string& status) {
         return "HTTP/1.1 " + status + "\r\nConnection: close\r\nContent-Length: " +
@@ -62,18 +70,32 @@ void respond(int socket, Fault fault, std::size_t bytes_a_second, std::optional<
     } else if (fault == Fault::redirect_to_file) {
         send_all(socket, head("302 Found\r\nLocation: file://" + file.string()) + *body);
     } else if (fault == Fault::trickle) {
-        const std::size_t piece = std::max<std::size_t>(bytes_a_second / 100, 1);
-        const auto pause = std::chrono::microseconds(1'000'000 * piece / bytes_a_second);
+        const std::size_t piece = std::max<std::size_t>(pace.bytes_a_second / 100, 1);
+        const auto pause = std::chrono::microseconds(1'000'000 * piece / pace.bytes_a_second);
         bool sending = send_all(socket, head("200 OK"));
         for (std::size_t sent = 0; sending && sent < body->size(); sent += piece) {
-            std::this_thread::sleep_for(pause);
+            if (pace.shared_line) {
+                pace.shared_line(std::min(piece, body->size() - sent));
+            } else {
+                std::this_thread::sleep_for(pause);
+            }
             sending = send_all(socket, std::string_view(*body).substr(sent, piece));
+        }
+    } else if (fault == Fault::drip || fault == Fault::drip_unannounced) {
+        bool sending =
+            send_all(socket, fault == Fault::drip ? head("200 OK")
+                                                  : "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
+        for (std::size_t sent = 0; sending && sent < body->size(); ++sent) {
+            std::this_thread::sleep_for(pace.drip_pause);
+            sending = send_all(socket, std::string_view(*body).substr(sent, 1));
         }
     } else {
         if (fault == Fault::corrupt && !body->empty()) (*body)[body->size() / 2] ^= '\x80';
         const bool half = fault == Fault::cut || fault == Fault::stall;
-        send_all(socket, head(fault == Fault::error ? "500 Broken" : "200 OK") +
-                             body->substr(0, half ? body->size() / 2 : body->size()));
+        const std::string status = fault == Fault::error         ? "500 Broken"
+                                   : fault == Fault::unavailable ? "503 Unavailable"
+                                                                 : "200 OK";
+        send_all(socket, head(status) + body->substr(0, half ? body->size() / 2 : body->size()));
     }
 }
 
@@ -111,24 +133,47 @@ HttpServer::~HttpServer() {
     close(listener_);
 }
 
-void HttpServer::fail(Fault fault, std::string prefix) {
+void HttpServer::fail(Fault fault, std::string prefix, std::size_t after) {
     const std::lock_guard lock(mutex_);
     fault_ = fault;
     faulty_prefix_ = std::move(prefix);
+    healthy_answers_ = after;
+    answered_ = 0;
     changed_.notify_all();
 }
 
-void HttpServer::trickle(std::size_t bytes_a_second, std::string prefix) {
+void HttpServer::trickle(std::size_t bytes_a_second, std::string prefix, bool shared) {
     const std::lock_guard lock(mutex_);
     bytes_a_second_ = bytes_a_second;
+    shared_rate_ = shared;
+    line_free_ = std::chrono::steady_clock::now();
     fault_ = Fault::trickle;
     faulty_prefix_ = std::move(prefix);
+    healthy_answers_ = answered_ = 0;
     changed_.notify_all();
+}
+
+void HttpServer::take_turn(std::size_t bytes) {
+    using namespace std::chrono;
+    std::unique_lock lock(mutex_);
+    const auto turn = std::max(line_free_, steady_clock::now());
+    line_free_ = turn + microseconds(1'000'000 * bytes / bytes_a_second_);
+    lock.unlock();
+    std::this_thread::sleep_until(turn);
 }
 
 void HttpServer::serve(const std::string& path, std::string bytes) {
     const std::lock_guard lock(mutex_);
     replaced_[path] = std::move(bytes);
+}
+
+void HttpServer::drip(std::chrono::milliseconds pause, bool announced, std::string prefix) {
+    const std::lock_guard lock(mutex_);
+    drip_pause_ = pause;
+    fault_ = announced ? Fault::drip : Fault::drip_unannounced;
+    faulty_prefix_ = std::move(prefix);
+    healthy_answers_ = answered_ = 0;
+    changed_.notify_all();
 }
 
 std::vector<HttpServer::Request> HttpServer::requests() const {
@@ -140,17 +185,20 @@ void HttpServer::converse(int socket) {
     const std::optional<Request> request = receive(socket);
     if (!request) return;
     const std::string path = request->target.substr(0, request->target.find('?'));
-    const auto current = [&] { return path.starts_with(faulty_prefix_) ? fault_ : Fault::none; };
-
     std::unique_lock lock(mutex_);
     requests_.push_back(*request);
+    const bool healthy = path.starts_with(faulty_prefix_) && answered_++ < healthy_answers_;
+    const auto current = [&] {
+        return path.starts_with(faulty_prefix_) && !healthy ? fault_ : Fault::none;
+    };
     changed_.wait(lock, [&] { return current() != Fault::slow; });
     const Fault fault = current();
     auto body = replaced_.contains(path) ? replaced_[path] : host::read_file(folder_ / path);
-    const std::size_t bytes_a_second = bytes_a_second_;
+    Pace pace{bytes_a_second_, drip_pause_, {}};
+    if (shared_rate_) pace.shared_line = [this](std::size_t bytes) { take_turn(bytes); };
     lock.unlock();
 
-    respond(socket, fault, bytes_a_second, request->method == "POST" ? "" : body, folder_ / path);
+    respond(socket, fault, pace, request->method == "POST" ? "" : body, folder_ / path);
     lock.lock();
     changed_.wait(lock, [&] { return fault != Fault::stall || current() != Fault::stall; });
 }

@@ -61,6 +61,9 @@ def bake_index(work, codes):
             for name, data in sorted(files.items())
         ]
         languages.append({"code": code, "files": entries})
+        # Small enough to come in seconds on a poor line, so that a download starts at once.
+        work.write(f"services/sound/{code}.json", _json({"languages": languages[-1:]}))
+    # Every language at once, for the versions of the game that read only this.
     work.write("services/sound/index.json", _json({"languages": languages}))
     work.write("sound/languages.json", _json(codes))
 

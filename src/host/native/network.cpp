@@ -1,5 +1,6 @@
 #include <curl/curl.h>
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -13,27 +14,38 @@ using Multi = std::shared_ptr<CURLM>;
 
 class Transfer {
 public:
-    Transfer(Multi multi, Request request, Network::Done done, std::chrono::milliseconds deadline)
-        : multi_(std::move(multi)), max_bytes_(request.max_bytes), done_(std::move(done)) {
-        curl_easy_setopt(easy_, CURLOPT_URL, request.url.c_str());
+    /// How long a request may take.
+    using Deadline = std::function<std::chrono::milliseconds(const Request&)>;
+
+    Transfer(Multi multi, Request request, Network::Done done, Deadline deadline)
+        : multi_(std::move(multi)),
+          request_(std::move(request)),
+          done_(std::move(done)),
+          deadline_(std::move(deadline)) {
+        curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
         curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
         curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR,
-                         request.url.starts_with("https:") ? "https" : "http,https");
+                         request_.url.starts_with("https:") ? "https" : "http,https");
         curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, 4L);
         curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
         curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
         // Cancelling must not wait for a name lookup that hangs.
         curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline.count()));
+        // Until the answer says how long it is, the longest answer allowed sets the deadline.
+        const std::chrono::milliseconds longest = deadline_(request_);
+        ends_ = started_ + longest;
+        curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, static_cast<long>(longest.count()));
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, receive);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, receive_head);
+        curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
         curl_easy_setopt(easy_, CURLOPT_PRIVATE, this);
-        if (request.body) {
+        if (request_.body) {
             headers_ = curl_slist_append(nullptr, "Content-Type: application/json");
             headers_ = curl_slist_append(headers_, "Expect:");
             curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, headers_);
-            curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, request.body->c_str());
+            curl_easy_setopt(easy_, CURLOPT_COPYPOSTFIELDS, request_.body->c_str());
         }
         curl_multi_add_handle(multi_.get(), easy_);
     }
@@ -47,16 +59,22 @@ public:
 
     [[nodiscard]] bool answered() const { return !done_; }
 
-    /// Fails the transfer once it has moved no byte, in either direction, for `limit`.
+    /// Fails the transfer once it has moved no byte, in either direction, for `limit`, or once
+    /// it has run past the deadline that the length of its answer gives.
     void watch(Clock::time_point now, Clock::duration limit) {
         const curl_off_t moved = bytes_moved();
         if (moved != moved_) {
             moved_ = moved;
             last_moved_ = now;
-        } else if (now - last_moved_ >= limit) {
-            curl_multi_remove_handle(multi_.get(), easy_);
-            finish(false);
         }
+        if (now - last_moved_ >= limit || now >= ends_) give_up();
+    }
+
+    /// Tells the request how much of the body has come, when that has grown.
+    void report() {
+        if (!request_.progress || body_.size() <= reported_) return;
+        reported_ = body_.size();
+        request_.progress(reported_);
     }
 
     /// The callback may drop this transfer's ticket, so it runs on values of its own.
@@ -66,10 +84,33 @@ public:
     }
 
 private:
+    void give_up() {
+        curl_multi_remove_handle(multi_.get(), easy_);
+        finish(false);
+    }
+
     static std::size_t receive(char* bytes, std::size_t, std::size_t count, void* transfer) {
         auto& self = *static_cast<Transfer*>(transfer);
-        if (self.body_.size() + count > self.max_bytes_) return 0;
+        if (self.body_.size() + count > self.request_.max_bytes) return 0;
         self.body_.append(bytes, count);
+        return count;
+    }
+
+    /// At the end of the answer's head, which a redirect's head is not, the length that it
+    /// announces bounds the deadline; one above the longest allowed fails at once.
+    static std::size_t receive_head(char* bytes, std::size_t, std::size_t count, void* transfer) {
+        auto& self = *static_cast<Transfer*>(transfer);
+        if (std::string_view(bytes, count).find_first_not_of("\r\n") != std::string_view::npos)
+            return count;
+        long status = 0;
+        curl_off_t length = -1;
+        curl_easy_getinfo(self.easy_, CURLINFO_RESPONSE_CODE, &status);
+        curl_easy_getinfo(self.easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        if (status < 200 || status > 299 || length < 0) return count;
+        if (static_cast<std::size_t>(length) > self.request_.max_bytes) return 0;
+        Request announced = self.request_;
+        announced.max_bytes = static_cast<std::size_t>(length);
+        self.ends_ = std::min(self.ends_, self.started_ + self.deadline_(announced));
         return count;
     }
 
@@ -84,13 +125,17 @@ private:
     }
 
     Multi multi_;
-    std::size_t max_bytes_;
+    Request request_;
     Network::Done done_;
+    Deadline deadline_;
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point ends_ = started_;
     CURL* easy_ = curl_easy_init();
     curl_slist* headers_ = nullptr;
     std::string body_;
+    std::size_t reported_ = 0;
     curl_off_t moved_ = 0;
-    Clock::time_point last_moved_ = Clock::now();
+    Clock::time_point last_moved_ = started_;
 };
 
 class CurlNetwork final : public Network {
@@ -100,7 +145,9 @@ public:
 
     Ticket fetch(Request request, Done done) override {
         if (!multi_) multi_ = Multi(curl_multi_init(), curl_multi_cleanup);
-        const std::chrono::milliseconds limit = deadline(request, stall_limit_, slowest_rate_);
+        const auto limit = [stall = stall_limit_, rate = slowest_rate_](const Request& bounded) {
+            return deadline(bounded, stall, rate);
+        };
         const auto transfer =
             std::make_shared<Transfer>(multi_, std::move(request), std::move(done), limit);
         running_.push_back(transfer);
@@ -111,6 +158,12 @@ public:
         if (!multi_) return;
         int count = 0;
         curl_multi_perform(multi_.get(), &count);
+        // Told before the answers, so that a transfer's last bytes are counted before it ends; a
+        // callback may drop tickets.
+        for (const std::weak_ptr<Transfer>& ticket : std::vector(running_)) {
+            const auto transfer = ticket.lock();
+            if (transfer && !transfer->answered()) transfer->report();
+        }
         while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {
             char* transfer = nullptr;
             curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
