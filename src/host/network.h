@@ -34,7 +34,8 @@ inline constexpr std::size_t slowest_rate = 1 << 10;
 
 /// How long the whole of a transfer may take: the most that it and those that share the line may
 /// get, moved at `rate`, and `stall` beside for a line that is slow to begin. What a request posts
-/// is small beside it.
+/// is small beside it. Once an answer gives its length, the hosts hold the transfer to the deadline
+/// of that length in the place of `max_bytes`.
 inline std::chrono::milliseconds deadline(const Request& request,
                                           std::chrono::milliseconds stall = stall_limit,
                                           std::size_t rate = slowest_rate) {

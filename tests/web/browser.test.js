@@ -1,7 +1,11 @@
 // Plays build/web/ by touches in Chromium, as a phone.
 
 import assert from 'node:assert/strict';
+import { once } from 'node:events';
+import { readFile } from 'node:fs/promises';
+import { createServer } from 'node:http';
 import { after, before, describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { PHONE, Tab, centreOf, openBrowser } from './device.js';
 
 const MOST_BYTES_BEFORE_THE_PUZZLE = 30e6;
@@ -240,6 +244,43 @@ describe('the game in a browser', { concurrency: true }, () => {
     await tab.pressPlay();
     await tab.untilRoom('rm_menu');
     await device.close();
+  });
+
+  test('at the first launch a server that sends a byte every 15 s is given up, and the child is asked', async (t) => {
+    // Only the French list, which would come whole in half a minute at the slowest rate allowed.
+    const sound = new URL('../../build/web/services/sound/', import.meta.url);
+    const { languages } = JSON.parse(await readFile(new URL('index.json', sound), 'utf8'));
+    const index = JSON.stringify({ languages: languages.filter(({ code }) => code === 'fr') });
+    const server = createServer(async (request, response) => {
+      const path = new URL(request.url, 'http://any/').pathname.slice(1);
+      const body = path === 'index.json' ? Buffer.from(index) : await readFile(new URL(path, sound)).catch(() => null);
+      if (!body) return response.writeHead(404).end();
+      response.writeHead(200, { 'Content-Length': body.length, 'Access-Control-Allow-Origin': '*' });
+      for (let sent = 0; sent < body.length && !response.destroyed; ++sent) {
+        await sleep(15_000);
+        response.write(body.subarray(sent, sent + 1));
+      }
+      response.end();
+    });
+    server.listen(0, '127.0.0.1');
+    await once(server, 'listening');
+    const dripping = `http://127.0.0.1:${server.address().port}/`;
+
+    const device = await browser.newDevice({ locale: 'fr-CA' });
+    await device.route('**/services/sound/**', (route) =>
+      route.continue({ url: dripping + new URL(route.request().url()).pathname.split('/services/sound/')[1] }),
+    );
+    const tab = await Tab.open(device, browser.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_langSel');
+    const began = Date.now();
+    await tab.until('the question', () => tab.log.some((line) => line.endsWith('Check your network connection')));
+    t.diagnostic(`asked after ${((Date.now() - began) / 1000).toFixed(1)} s`);
+    assert.ok(Date.now() - began < 5 * 60_000);
+    assert.equal((await tab.list()).room, 'rm_langSel');
+    await device.close();
+    server.closeAllConnections();
+    server.close();
   });
 
   test('held upright: a late bundle is waited for, cancelled touches let go, hiding pauses', async () => {

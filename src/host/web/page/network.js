@@ -25,11 +25,13 @@ export async function readBody(response, mostBytes, onProgress) {
 
 /**
  * Starts a transfer that the frame loop watches. It fails when no byte has come for `stallMs`, and
- * when it has not finished `deadlineMs` after it began. Its `body` stays null after any failure.
+ * when it has not finished `deadlineMs` after it began. Its `body` stays null after any failure;
+ * `size` counts the body's bytes so far, and `announced` is the length that the answer gives, of
+ * the bytes on the line, or -1.
  */
 export function transfer(url, mostBytes, stallMs, deadlineMs, json) {
   const abort = new AbortController();
-  const state = { finished: false, body: null, cancel: () => abort.abort() };
+  const state = { finished: false, body: null, size: 0, announced: -1, cancel: () => abort.abort() };
   const deadline = setTimeout(state.cancel, deadlineMs);
   let stall;
   const moved = () => {
@@ -42,7 +44,12 @@ export function transfer(url, mostBytes, stallMs, deadlineMs, json) {
     const options = { signal: abort.signal, cache: 'no-cache', ...(json === null ? {} : post) };
     const response = await fetch(url, options);
     moved();
-    state.body = await readBody(response, mostBytes, moved);
+    const length = response.headers.get('Content-Length');
+    if (response.ok && /^\d+$/.test(length ?? '')) state.announced = Number(length);
+    state.body = await readBody(response, mostBytes, (size) => {
+      moved();
+      state.size = size;
+    });
   };
   const finish = () => {
     clearTimeout(stall);
