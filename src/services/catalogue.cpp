@@ -20,8 +20,10 @@ constexpr const char* manifest_name = "pack.json";
 constexpr std::size_t max_pack_bytes = 32 << 20;
 constexpr std::size_t max_pack_files = 1000;
 /// A language's listing, "sound/<code>.json", names each file of its pack with its size and hash:
-/// room for the most files that a pack may have, each with the longest plain name, and spacing.
-constexpr std::size_t max_listing_bytes = max_pack_files * 256;
+/// room for the most files that a pack may have, each with the longest plain name and the largest
+/// size (135 bytes), and a little beside. The cap also bounds how long a server that never says
+/// how long its answer is may keep the first launch waiting for the listing.
+constexpr std::size_t max_listing_bytes = max_pack_files * 160;
 constexpr int parallel_fetches = 4;
 
 struct PackFile {

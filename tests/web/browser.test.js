@@ -247,13 +247,11 @@ describe('the game in a browser', { concurrency: true }, () => {
   });
 
   test('at the first launch a server that sends a byte every 15 s is given up, and the child is asked', async (t) => {
-    // Only the French list, which would come whole in half a minute at the slowest rate allowed.
+    // The French listing, which would come whole in half a minute at the slowest rate allowed.
     const sound = new URL('../../build/web/services/sound/', import.meta.url);
-    const { languages } = JSON.parse(await readFile(new URL('index.json', sound), 'utf8'));
-    const index = JSON.stringify({ languages: languages.filter(({ code }) => code === 'fr') });
     const server = createServer(async (request, response) => {
       const path = new URL(request.url, 'http://any/').pathname.slice(1);
-      const body = path === 'index.json' ? Buffer.from(index) : await readFile(new URL(path, sound)).catch(() => null);
+      const body = await readFile(new URL(path, sound)).catch(() => null);
       if (!body) return response.writeHead(404).end();
       response.writeHead(200, { 'Content-Length': body.length, 'Access-Control-Allow-Origin': '*' });
       for (let sent = 0; sent < body.length && !response.destroyed; ++sent) {
