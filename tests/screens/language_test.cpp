@@ -340,9 +340,17 @@ TEST_F(LanguageRoom, OnALineOfTwoKilobytesASecondTheBarMovesWithinSeconds) {
         }
         return the<lang_control>().dl / the<lang_control>().dl_size;
     };
+    // The bar's frame lights up from its left end: at first its outer ring is blue there.
+    const Vec2 left_end(215, 288);
+    const auto lit = [&] {
+        const Colour colour = colour_at(driver().shot(), left_end);
+        return colour.g > colour.b;
+    };
+    EXPECT_FALSE(lit());
     const double early = bar_after(std::chrono::seconds(15));
     EXPECT_GT(early, 0);
     EXPECT_GT(bar_after(std::chrono::seconds(30)), early);
+    EXPECT_TRUE(lit());
     look("slow_line");
     EXPECT_EQ(room(), Room::rm_langSel);
 }
