@@ -1,5 +1,6 @@
 #include "host/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,26 @@ int open_folder(int parent, const char* name) {
     return ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
+/// Removes `name` in `folder` and, when it is a folder, all that it holds, following no link.
+bool remove_all_in(int folder, const char* name) {
+    if (::unlinkat(folder, name, 0) == 0 || errno == ENOENT) return true;
+    const int own = open_folder(folder, name);
+    if (own < 0) return false;
+    DIR* const entries = ::fdopendir(own);
+    if (!entries) {
+        ::close(own);
+        return false;
+    }
+    bool emptied = true;
+    while (const dirent* entry = ::readdir(entries)) {
+        const std::string_view entry_name = entry->d_name;
+        if (entry_name == "." || entry_name == "..") continue;
+        emptied = remove_all_in(own, entry->d_name) && emptied;
+    }
+    ::closedir(entries);
+    return emptied && ::unlinkat(folder, name, AT_REMOVEDIR) == 0;
+}
+
 }  // namespace
 
 std::optional<std::string> read_file(const Path& path, std::size_t max_bytes) {
@@ -186,10 +207,11 @@ std::optional<Folder> Folder::subfolder(const std::string& name) const {
 /// Takes `parent` over, and closes it when the folder cannot be had.
 std::optional<Folder> Folder::make_in(int parent, std::string name) {
     const char* const place = name.c_str();
+    // Whatever stands in the folder's place but a folder, such as a link or a file, is replaced.
     if (::mkdirat(parent, place, 0755) != 0 && errno == EEXIST) {
         struct stat status {};
         if (::fstatat(parent, place, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISLNK(status.st_mode) && ::unlinkat(parent, place, 0) == 0) {
+            !S_ISDIR(status.st_mode) && ::unlinkat(parent, place, 0) == 0) {
             ::mkdirat(parent, place, 0755);
         }
     }
@@ -214,6 +236,16 @@ bool Folder::write(const std::string& name, std::string_view bytes) const {
 
 bool Folder::replace(const std::string& name, std::string_view bytes) const {
     return is_plain(name) && replace_in(own_, name, bytes);
+}
+
+bool Folder::remove(const std::string& name) const {
+    if (!is_plain(name)) return false;
+    return ::unlinkat(own_, name.c_str(), 0) == 0 ||
+           ::unlinkat(own_, name.c_str(), AT_REMOVEDIR) == 0 || errno == ENOENT;
+}
+
+bool Folder::remove_all(const std::string& name) const {
+    return is_plain(name) && remove_all_in(own_, name.c_str());
 }
 
 bool Folder::rename(const std::string& from, const std::string& to) const {

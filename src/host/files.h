@@ -41,7 +41,8 @@ class Folder {
 public:
     /// The folder at `path`, made as `make_folder` makes it when it is missing.
     static std::optional<Folder> make(const Path& path);
-    /// The folder `name` in this one, made when it is missing; a link in its place is replaced.
+    /// The folder `name` in this one, made when it is missing; anything else in its place, such as
+    /// a link or a file, is replaced.
     [[nodiscard]] std::optional<Folder> subfolder(const std::string& name) const;
 
     Folder(Folder&& other) noexcept;
@@ -54,6 +55,11 @@ public:
     /// As `write_file` and `replace_file` do, in this folder.
     [[nodiscard]] bool write(const std::string& name, std::string_view bytes) const;
     [[nodiscard]] bool replace(const std::string& name, std::string_view bytes) const;
+    /// Removes a file, a link or an empty folder of this folder; true when nothing is left of it.
+    [[nodiscard]] bool remove(const std::string& name) const;
+    /// Removes an entry of this folder and, when it is a folder, all that it holds. No link is
+    /// followed, so nothing outside this folder goes with it.
+    [[nodiscard]] bool remove_all(const std::string& name) const;
     /// Renames an entry of this folder, in the place of whatever stands at `to` but a folder with
     /// something in it.
     [[nodiscard]] bool rename(const std::string& from, const std::string& to) const;

@@ -151,8 +151,7 @@ struct Catalogue::Download {
     }
     ~Download() {
         // Files that arrived whole stay for the next try; a folder that none came into goes.
-        std::error_code error;
-        fs::remove(beside, error);
+        if (packs) (void)packs->remove(beside.filename());
     }
 
     std::string code;
@@ -281,16 +280,17 @@ void Catalogue::finish() {
     }
 
     // An older pack is moved aside in one step, so that no kill can leave half of it in place.
+    // All of it happens within the folder of packs that the download holds.
     const std::string& code = download_->code;
-    const host::Path old = download_->place.string() + ".old";
-    std::error_code error;
-    fs::remove_all(old, error);
-    const bool aside = download_->packs->rename(code, old.filename());
+    const std::string old = code + ".old";
+    const host::Folder& packs = *download_->packs;
+    (void)packs.remove_all(old);
+    const bool aside = packs.rename(code, old);
     if (!download_->part->move_to(code)) {
-        if (aside) (void)download_->packs->rename(old.filename(), code);
+        if (aside) (void)packs.rename(old, code);
         return fail();
     }
-    fs::remove_all(old, error);
+    (void)packs.remove_all(old);
     host_.device->storage_changed();
     complete();
 }

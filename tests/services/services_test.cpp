@@ -569,6 +569,38 @@ TEST_F(Services, APackMovesIntoPlaceOnlyFromTheFolderThatItsDownloadMade) {
     EXPECT_FALSE(pack_ready());
 }
 
+TEST_F(Services, WhateverButAFolderStandsAtTheDownloadsPlaceGivesWayAtTheFirstTry) {
+    server.serve("sound/fr.json", small_listing().dump());
+    connect(server.url());
+    fs::create_directories(host.saves / "sound");
+    ASSERT_TRUE(host::write_file(part(), "a file"));
+    EXPECT_TRUE(download());
+    EXPECT_TRUE(pack_ready());
+
+    fs::remove_all(host.saves / "sound");
+    fs::create_directories(host.saves / "sound");
+    const PlantedPipe pipe(part());
+    EXPECT_TRUE(download());
+    EXPECT_EQ(pipe.bytes_written(), 0U);
+    EXPECT_TRUE(pack_ready());
+}
+
+TEST_F(Services, AnOldPackIsClearedAwayOnlyInTheFolderThatTheDownloadHolds) {
+    const TempFolder outside;
+    fs::create_directories(outside.path / "fr.old");
+    ASSERT_TRUE(host::write_file(outside.path / "fr.old/not_the_game's", "kept"));
+    download_all_but_one();
+    // The folder of all packs is taken away, and a link to another one put at its name.
+    fs::rename(host.saves / "sound", outside.path / "taken");
+    fs::create_symlink(outside.path, host.saves / "sound");
+    server.fail(Fault::none);
+
+    EXPECT_EQ(answer().text("status"), "complete");
+    EXPECT_EQ(host::read_file(outside.path / "fr.old/not_the_game's"), "kept");
+    EXPECT_TRUE(fs::exists(outside.path / "taken/fr/pack.json"));
+    EXPECT_FALSE(fs::exists(outside.path / "taken/fr.old"));
+}
+
 TEST_F(Services, APipeAtAPackFileHoldsNothingUpAndTheFileTakesItsPlace) {
     download_all_but_one();
     const PlantedPipe pipe(part() / held_back);

@@ -46,7 +46,7 @@ public:
     void watch(Clock::time_point now) {
         const auto announced = transfer_["announced"].as<double>();
         if (announced < 0 || cancelled_) return;
-        const Request bounded{.max_bytes = std::min(std::size_t(announced), max_bytes_),
+        const Request bounded{.max_bytes = std::size_t(std::min(announced, double(max_bytes_))),
                               .sharing = sharing_};
         if (now - started_ < deadline(bounded)) return;
         transfer_.call<void>("cancel");
