@@ -11,9 +11,6 @@ import { Sound } from './sound.js';
 import { Storage } from './storage.js';
 import { Typesetter } from './typesetter.js';
 
-/** How long the page waits, at most, for its poster before the program's files share the line. */
-const POSTER_MS = 15000;
-
 const element = (id) => document.getElementById(id);
 const show = (state) => (document.body.dataset.state = state);
 const fillBar = (id, part) => element(id).style.setProperty('--done', part);
@@ -71,21 +68,7 @@ async function programFrom(code) {
   }
 }
 
-/**
- * The poster comes before the rest, which would otherwise share the line with it: it is what the
- * child looks at while the bar fills.
- */
-function posterShown() {
-  const [, url] = getComputedStyle(element('poster')).backgroundImage.match(/url\("(.*)"\)/) ?? [];
-  if (!url) return Promise.resolve();
-  const poster = new Image();
-  poster.src = url;
-  const enough = new Promise((resolve) => setTimeout(resolve, POSTER_MS));
-  return Promise.race([poster.decode().catch(() => {}), enough]);
-}
-
 async function load() {
-  await posterShown();
   const files = [programScript(), site.program, site.bundles[0]];
   const [code, wasmBinary, firstBundle] = await downloadWithProgress(files);
   const createProgram = await programFrom(code);
