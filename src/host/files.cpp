@@ -156,16 +156,6 @@ bool append_file(const Path& path, std::string_view bytes) {
     return write_all(open_own(AT_FDCWD, path.c_str(), Mode::append), bytes, Sync::no);
 }
 
-bool make_folder(const Path& path) {
-    // "a/b/" would name the place that a link at "a/b" leads to.
-    const Path folder = path.has_filename() ? path : path.parent_path();
-    std::error_code error;
-    if (std::filesystem::is_symlink(folder, error)) std::filesystem::remove(folder, error);
-    std::filesystem::create_directories(folder, error);
-    return !error && !std::filesystem::is_symlink(folder, error) &&
-           std::filesystem::is_directory(folder, error);
-}
-
 Folder::Folder(int own, int parent, std::string name)
     : own_(own), parent_(parent), name_(std::move(name)) {}
 
@@ -188,9 +178,11 @@ Folder::~Folder() {
 }
 
 std::optional<Folder> Folder::make(const Path& path) {
-    if (!make_folder(path)) return std::nullopt;
+    // "a/b/" would name the place that a link at "a/b" leads to.
     const Path folder = path.has_filename() ? path : path.parent_path();
     const Path holder = folder.has_parent_path() ? folder.parent_path() : Path(".");
+    std::error_code error;
+    std::filesystem::create_directories(holder, error);
     const int parent = ::open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (parent < 0) return std::nullopt;
     return make_in(parent, folder.filename().string());

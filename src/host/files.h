@@ -30,16 +30,13 @@ std::optional<std::string> read_file(const Path& path, std::size_t max_bytes = 6
 
 [[nodiscard]] bool append_file(const Path& path, std::string_view bytes);
 
-/// Makes the folder and those that hold it, unless they are there; a link that stands in the
-/// folder's own place is replaced by the folder, so that what is written into it stays inside.
-[[nodiscard]] bool make_folder(const Path& path);
-
 /// A folder held open from the moment it is had, so that what is read from it, written into it
 /// or moved into place is that very folder, whatever comes to stand at its name meanwhile. Its
 /// files are named by plain names, and no link is followed in it.
 class Folder {
 public:
-    /// The folder at `path`, made as `make_folder` makes it when it is missing.
+    /// The folder at `path`, made with those that hold it when it is missing; anything but a
+    /// folder at its own name, such as a link or a file, is replaced.
     static std::optional<Folder> make(const Path& path);
     /// The folder `name` in this one, made when it is missing; anything else in its place, such as
     /// a link or a file, is replaced.

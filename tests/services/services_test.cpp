@@ -583,6 +583,12 @@ TEST_F(Services, WhateverButAFolderStandsAtTheDownloadsPlaceGivesWayAtTheFirstTr
     EXPECT_TRUE(download());
     EXPECT_EQ(pipe.bytes_written(), 0U);
     EXPECT_TRUE(pack_ready());
+
+    // And at the place of the folder of all packs.
+    fs::remove_all(host.saves / "sound");
+    ASSERT_TRUE(host::write_file(host.saves / "sound", "a file"));
+    EXPECT_TRUE(download());
+    EXPECT_TRUE(pack_ready());
 }
 
 TEST_F(Services, AnOldPackIsClearedAwayOnlyInTheFolderThatTheDownloadHolds) {
