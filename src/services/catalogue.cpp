@@ -77,19 +77,14 @@ std::string manifest_of(const std::vector<PackFile>& files) {
     return manifest.dump();
 }
 
-/// A file of that size, read without following a link in its place or waiting on what is not a
-/// plain file, inside a folder that is not a link either.
+/// A file of at most that size, read without following a link in its place or in the folder's;
+/// what is not a plain file, such as a pipe, is refused without waiting on it.
 std::optional<std::string> read_plain(const host::Path& folder, const std::string& name,
                                       std::size_t size) {
     std::error_code error;
-    if (fs::symlink_status(folder, error).type() != fs::file_type::directory) return std::nullopt;
-    const host::Path path = folder / name;
-    if (fs::symlink_status(path, error).type() != fs::file_type::regular ||
-        fs::file_size(path, error) != size || error) {
-        return std::nullopt;
-    }
-    auto bytes = host::read_file(path, size);
-    return bytes && bytes->size() == size ? bytes : std::nullopt;
+    const bool plain = fs::symlink_status(folder, error).type() == fs::file_type::directory &&
+                       fs::symlink_status(folder / name, error).type() == fs::file_type::regular;
+    return plain ? host::read_file(folder / name, size) : std::nullopt;
 }
 
 /// The file when it is whole: of the listing's size and hash.
