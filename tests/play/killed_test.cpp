@@ -107,8 +107,7 @@ TEST_P(Killed, WhileSavingBesideAFolderLeavesNoPileOfTemporaries) {
         }
         return count;
     };
-    // Before, nearly every other kill left one more.
-    for (int kill = 1; kill <= 10; ++kill) {
+    for (int kill = 1; kill <= kills; ++kill) {
         {
             Victim game({"--saves", options.saves, "--system", "windows"});
             ASSERT_THAT(game.ask("step 80"), HasSubstr("rm_menu"));
