@@ -9,9 +9,11 @@ constexpr std::size_t max_channels = 96;
 /// Longer sounds are decoded anew each time rather than kept in memory.
 constexpr double longest_kept_seconds = 2;
 constexpr double frame_seconds = 1.0 / frames_a_second;
+/// Far more than the longest tune takes.
+constexpr std::size_t max_sound_bytes = 32 << 20;
 
 std::shared_ptr<host::Clip> load_clip(const host::Path& file) {
-    std::optional<std::string> bytes = host::read_file(file);
+    std::optional<std::string> bytes = host::read_file(file, max_sound_bytes);
     auto reader = bytes ? host::open_ogg(*bytes) : nullptr;
     return reader ? std::make_shared<host::Clip>(std::move(reader), std::move(*bytes)) : nullptr;
 }

@@ -10,6 +10,8 @@ namespace {
 
 /// Enough to decode a room's pictures side by side without crowding out the renderer's threads.
 constexpr int most_workers = 6;
+/// Far more than the largest baked picture takes.
+constexpr std::size_t max_picture_bytes = 32 << 20;
 
 /// A picture's alpha, a byte to a unit.
 struct Mask {
@@ -367,7 +369,7 @@ OwnedSprite Sprites::decode_later(std::string name, const std::vector<std::strin
     auto decoding = std::make_shared<Decoding>(files[0], &on_failure);
     SpriteData data{.name = std::move(name)};
     for (const std::string& file : files) {
-        std::optional<std::string> bytes = host::read_file(assets_ / file);
+        std::optional<std::string> bytes = host::read_file(assets_ / file, max_picture_bytes);
         const std::optional<host::ImageSize> header = bytes ? host::png_size(*bytes) : std::nullopt;
         if (!header) return {};
         const bool first = decoding->pictures.empty();
@@ -408,7 +410,7 @@ OwnedSprite Sprites::add(SpriteData data) {
 }
 
 std::optional<Image> load_image(const host::Path& path) {
-    const std::optional<std::string> bytes = host::read_file(path);
+    const std::optional<std::string> bytes = host::read_file(path, max_picture_bytes);
     std::optional<Image> image = bytes ? host::decode_png(*bytes) : std::nullopt;
     if (image) premultiply(*image);
     if (image) image->placement = host::png_placement(*bytes);

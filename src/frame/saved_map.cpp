@@ -11,7 +11,8 @@ namespace orbit {
 namespace {
 
 constexpr std::string_view signature = "ORBIT\x01";
-constexpr std::size_t max_file_bytes = 1 << 20;
+/// Far more than any of the six maps takes: the game writes none of more than a few hundred bytes.
+constexpr std::size_t max_file_bytes = 64 << 10;
 
 std::string checksum(std::string_view bytes) {
     XXH64_canonical_t digest;
@@ -54,7 +55,10 @@ bool SavedMap::load() {
 }
 
 void SavedMap::save() const {
-    if (!host::replace_file(runtime().host.saves / file_name_, seal(values_))) {
+    // A folder at the map's name would keep the map from ever being saved, and every start would
+    // be a first one; it is kept, moved aside.
+    if (!host::replace_file(runtime().host.saves / file_name_, seal(values_),
+                            host::FolderInPlace::moves_aside)) {
         dlog("save failed: " + file_name_);
     }
     device().storage_changed();

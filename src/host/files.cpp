@@ -5,10 +5,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <random>
 #include <utility>
+#include <vector>
 
 namespace host {
 namespace {
@@ -84,17 +86,82 @@ std::optional<std::string> read_all(int file, std::size_t max_bytes) {
     return bytes;
 }
 
+constexpr std::string_view unusual_mark = ".new-";
+constexpr std::size_t unusual_digits = 16;
+
 /// A name for a temporary where the usual one is taken by something that cannot be removed.
 std::string unusual_name(const std::string& name) {
     static std::mt19937_64 random{std::random_device{}()};
-    char digits[17];
+    char digits[unusual_digits + 1];
     std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(random()));
-    return name + ".new-" + digits;
+    return name + std::string(unusual_mark) + digits;
 }
 
-bool replace_in(int folder, const std::string& name, std::string_view bytes) {
+/// Whether `entry` is a name that `unusual_name` gives for `name`.
+bool is_unusual_name(std::string_view entry, const std::string& name) {
+    const std::size_t head = name.size() + unusual_mark.size();
+    const auto is_digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    return entry.size() == head + unusual_digits && entry.substr(0, name.size()) == name &&
+           entry.substr(name.size(), unusual_mark.size()) == unusual_mark &&
+           std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head), entry.end(), is_digit);
+}
+
+/// Removes the temporaries that writes of `name` that were cut short left under unusual names:
+/// only regular files of this account with no other name, as the game makes them.
+void clear_unusual_temporaries(int folder, const std::string& name) {
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* const entries = ::fdopendir(listed);
+    if (!entries) {
+        ::close(listed);
+        return;
+    }
+    std::vector<std::string> leftovers;
+    while (const dirent* entry = ::readdir(entries)) {
+        if (is_unusual_name(entry->d_name, name)) leftovers.emplace_back(entry->d_name);
+    }
+    ::closedir(entries);
+    for (const std::string& leftover : leftovers) {
+        struct stat status {};
+        if (::fstatat(folder, leftover.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(status.st_mode) && status.st_nlink == 1 && status.st_uid == ::geteuid()) {
+            ::unlinkat(folder, leftover.c_str(), 0);
+        }
+    }
+}
+
+/// Renames within `folder` only where nothing stands at `to`; fails with EEXIST where it does.
+bool rename_to_free(int folder, const std::string& from, const std::string& to) {
+#if defined(RENAME_NOREPLACE) && !defined(__EMSCRIPTEN__)
+    if (::renameat2(folder, from.c_str(), folder, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+#endif
+    struct stat status {};
+    if (::fstatat(folder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return errno == ENOENT && ::renameat(folder, from.c_str(), folder, to.c_str()) == 0;
+}
+
+/// Moves the folder at `name`, with all that it holds, to the first free name beside it. Nothing
+/// that stands at those names is replaced.
+bool move_aside(int folder, const std::string& name) {
+    constexpr int tries = 100;
+    for (int count = 1; count <= tries; ++count) {
+        const std::string aside =
+            name + ".aside" + (count == 1 ? std::string() : "-" + std::to_string(count));
+        if (rename_to_free(folder, name, aside)) return true;
+        if (errno != EEXIST) return false;
+    }
+    return false;
+}
+
+bool replace_in(int folder, const std::string& name, std::string_view bytes,
+                FolderInPlace in_place) {
     constexpr int flags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC;
     constexpr int tries = 8;
+    clear_unusual_temporaries(folder, name);
     // Whatever a stale one is, the new one is this call's own, made where nothing stood; the
     // rename then puts it in the place of the file, or of whatever stands there, and never
     // writes through it. A folder at the usual name is left alone and another name used.
@@ -105,11 +172,18 @@ bool replace_in(int folder, const std::string& name, std::string_view bytes) {
         beside = unusual_name(name);
         file = ::openat(folder, beside.c_str(), flags, 0644);
     }
-    if (write_all(file, bytes, Sync::yes) &&
-        ::renameat(folder, beside.c_str(), folder, name.c_str()) == 0) {
+    if (!write_all(file, bytes, Sync::yes)) {
+        if (file >= 0) ::unlinkat(folder, beside.c_str(), 0);
+        return false;
+    }
+    const auto put_in_place = [&] {
+        return ::renameat(folder, beside.c_str(), folder, name.c_str()) == 0;
+    };
+    if (put_in_place() || (errno == EISDIR && in_place == FolderInPlace::moves_aside &&
+                           move_aside(folder, name) && put_in_place())) {
         return true;
     }
-    if (file >= 0) ::unlinkat(folder, beside.c_str(), 0);
+    ::unlinkat(folder, beside.c_str(), 0);
     return false;
 }
 
@@ -144,8 +218,13 @@ std::optional<std::string> read_file(const Path& path, std::size_t max_bytes) {
     return read_all(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK), max_bytes);
 }
 
-bool replace_file(const Path& path, std::string_view bytes) {
-    return replace_in(AT_FDCWD, path.string(), bytes);
+bool replace_file(const Path& path, std::string_view bytes, FolderInPlace folder) {
+    const Path holder = path.has_parent_path() ? path.parent_path() : Path(".");
+    const int held = ::open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (held < 0) return false;
+    const bool replaced = replace_in(held, path.filename().string(), bytes, folder);
+    ::close(held);
+    return replaced;
 }
 
 bool write_file(const Path& path, std::string_view bytes) {
@@ -227,7 +306,7 @@ bool Folder::write(const std::string& name, std::string_view bytes) const {
 }
 
 bool Folder::replace(const std::string& name, std::string_view bytes) const {
-    return is_plain(name) && replace_in(own_, name, bytes);
+    return is_plain(name) && replace_in(own_, name, bytes, FolderInPlace::stays);
 }
 
 bool Folder::remove(const std::string& name) const {

@@ -13,17 +13,30 @@ using Path = std::filesystem::path;
 /// path. Each backend has its own; `read_file` calls it.
 void await_file(const Path& path);
 
-/// The whole file; nothing when it is not a readable regular file or is larger than `max_bytes`.
-/// Something else in its place, such as a pipe, is refused at once, never waited on.
-std::optional<std::string> read_file(const Path& path, std::size_t max_bytes = 64 << 20);
+/// The whole file; nothing when it is not a readable regular file or is larger than `max_bytes`,
+/// the most that the reader can need, so that a larger file is refused unread. Something else in
+/// its place, such as a pipe, is refused at once, never waited on.
+std::optional<std::string> read_file(const Path& path, std::size_t max_bytes);
 
 // None of the writes follows a link that stands in the file's place, waits for the reader of a
 // pipe, or writes into a file that has a second name elsewhere: whatever stands there but a
 // folder is replaced by the file, and what it pointed to or shared is left as it was.
 
+/// What a replacing write does with a folder that stands at the file's own name.
+enum class FolderInPlace {
+    /// It stays, and the write fails.
+    stays,
+    /// It is moved aside, with all that it holds, to the first free one of `NAME.aside`,
+    /// `NAME.aside-2`, `NAME.aside-3` and so on, and the file takes its place.
+    moves_aside,
+};
+
 /// Writes beside the file, syncs and renames, so that a kill or a full disk leaves the old file
-/// whole. The folder must exist. A folder in the place of the temporary does not stop it.
-[[nodiscard]] bool replace_file(const Path& path, std::string_view bytes);
+/// whole. The folder must exist. A folder in the place of the temporary does not stop it: another
+/// name is taken, `NAME.new-` and 16 hex digits. Such temporaries that an earlier write of the
+/// file left behind when it was cut short are cleared first.
+[[nodiscard]] bool replace_file(const Path& path, std::string_view bytes,
+                                FolderInPlace folder = FolderInPlace::stays);
 
 /// A plain write, for files that are checked before anything relies on them.
 [[nodiscard]] bool write_file(const Path& path, std::string_view bytes);
@@ -48,7 +61,7 @@ public:
 
     /// As `read_file` does, one of this folder's regular files.
     [[nodiscard]] std::optional<std::string> read(const std::string& name,
-                                                  std::size_t max_bytes = 64 << 20) const;
+                                                  std::size_t max_bytes) const;
     /// As `write_file` and `replace_file` do, in this folder.
     [[nodiscard]] bool write(const std::string& name, std::string_view bytes) const;
     [[nodiscard]] bool replace(const std::string& name, std::string_view bytes) const;

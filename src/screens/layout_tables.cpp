@@ -6,6 +6,12 @@
 #include "screens/layout_scripts.h"
 
 namespace orbit {
+namespace {
+
+/// Far more than a table of the screens' places takes.
+constexpr std::size_t max_layout_bytes = 64 << 10;
+
+}  // namespace
 
 const LayoutTable get_btn_pos{"get_btn_pos", layout_scripts::get_btn_pos};
 const LayoutTable get_text_pos{"get_text_pos", layout_scripts::get_text_pos};
@@ -41,7 +47,7 @@ void LayoutTable::write_position(int index, Vec2 position) const {
 }
 
 std::optional<std::string> file_read_text(const host::Path& path) {
-    return host::read_file(path);
+    return host::read_file(path, max_layout_bytes);
 }
 
 bool file_write_text(const host::Path& path, const std::string& text) {

@@ -24,6 +24,11 @@ constexpr std::size_t max_pack_files = 1000;
 /// size (135 bytes), and a little beside. The cap also bounds how long a server that never says
 /// how long its answer is may keep the first launch waiting for the listing.
 constexpr std::size_t max_listing_bytes = max_pack_files * 160;
+/// A pack's manifest names each of its files with its size: room for the most files, each with
+/// the longest plain name and the largest size (92 bytes), and a little beside.
+constexpr std::size_t max_manifest_bytes = max_pack_files * 96;
+/// The language codes that have packs.
+constexpr std::size_t max_languages_bytes = 4 << 10;
 constexpr int parallel_fetches = 4;
 
 struct PackFile {
@@ -122,8 +127,11 @@ std::vector<std::size_t> files_to_fetch(const host::Path& place, const host::Fol
 }
 
 bool is_whole(const host::Path& pack) {
-    const auto manifest = parse_values(host::read_file(pack / manifest_name).value_or(""));
-    if (!manifest || manifest->entries.empty()) return false;
+    const auto manifest =
+        parse_values(host::read_file(pack / manifest_name, max_manifest_bytes).value_or(""));
+    if (!manifest || manifest->entries.empty() || manifest->entries.size() > max_pack_files) {
+        return false;
+    }
     return std::all_of(manifest->entries.begin(), manifest->entries.end(), [&](const auto& file) {
         std::error_code missing;
         return is_plain_name(file.first) &&
@@ -179,7 +187,8 @@ Catalogue::~Catalogue() = default;
 std::vector<std::string> Catalogue::list(std::string_view folder) const {
     std::vector<std::string> codes;
     if (folder != "./sound/") return codes;
-    const auto text = host::read_file(host_.assets / sound_folder / "languages.json");
+    const auto text =
+        host::read_file(host_.assets / sound_folder / "languages.json", max_languages_bytes);
     for (const json& entry : json::parse(text.value_or("[]"), nullptr, false)) {
         if (entry.is_string() && is_language_code(entry.get<std::string>())) {
             codes.push_back(entry.get<std::string>());

@@ -32,7 +32,7 @@ struct Programs : testing::Test {
         return answers;
     }
     std::string take_shot() {
-        const std::string bytes = host::read_file(folder.path / "a shot.png").value();
+        const std::string bytes = read_back(folder.path / "a shot.png").value();
         std::filesystem::remove(folder.path / "a shot.png");
         return bytes;
     }
@@ -136,6 +136,12 @@ TEST_F(Programs, ABadOptionGetsOneLineAndStatusTwo) {
         {"--saves", ""},
         {"--saves", program("playtest")},
         {"--saves", program("playtest") + "/saves"},
+        // Options that take no value.
+        {"--offline=2"},
+        {"--offline=true"},
+        {"--fullscreen=0"},
+        {"--draw=1"},
+        {"--help=me"},
     };
     for (const char* name : {"playtest", "orbit-crew"}) {
         for (Lines words : bad) {
@@ -206,7 +212,7 @@ TEST_F(Programs, APipeAtALogHoldsTheGameUpNeitherAtItsStartNorLater) {
     EXPECT_EQ(json::parse(outcome.out[0])["frame"], 300);
     for (const char* name : logs) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(saves.path / name))) << name;
-        EXPECT_THAT(host::read_file(saves.path / name).value_or(""), Not(IsEmpty())) << name;
+        EXPECT_THAT(read_back(saves.path / name).value_or(""), Not(IsEmpty())) << name;
     }
 }
 

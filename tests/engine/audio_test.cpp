@@ -149,7 +149,7 @@ TEST_F(Audio, ABadFileIsRefusedOrEndsInItsTime) {
     EXPECT_FALSE(runtime->audio.play("nothing", false, 10).playing());
     EXPECT_THAT(log, ElementsAre("unknown sound: nothing"));
 
-    const std::string good = *host::read_file(tone + ".ogg");
+    const std::string good = *read_back(tone + ".ogg");
     const auto start = [&](const std::string& bytes) {
         return runtime->audio.play_file(file("bad.ogg", bytes), "bad", 10);
     };
@@ -169,7 +169,7 @@ TEST_F(Audio, ABadFileIsRefusedOrEndsInItsTime) {
 // The browser's decoder trusts what it reads, and a damaged or cut file can make it crash; it
 // asks this first.
 TEST_F(Audio, AWholeOggIsToldFromEveryCutOrDamagedOne) {
-    const std::string good = *host::read_file(tone + ".ogg");
+    const std::string good = *read_back(tone + ".ogg");
     EXPECT_TRUE(host::ogg_pages_intact(good));
     EXPECT_FALSE(host::ogg_pages_intact(good + "after the end"));
     EXPECT_FALSE(host::ogg_pages_intact(good + good));

@@ -158,7 +158,7 @@ TEST_F(Drawing, APictureStoredCroppedAndCoarserKeepsItsSizePlaceAndMask) {
     const host::Image stored =
         make_image(8, 8, [](int x, int y) { return x >= 2 && x < 6 && y >= 2 && y < 6 ? red : 0; });
     const std::string path = file("placed.png", placed_png(stored, {80, 40, 40, 0, 80, 40}));
-    ASSERT_EQ(host::png_placement(host::read_file(path).value()).value().left, 40);
+    ASSERT_EQ(host::png_placement(read_back(path).value()).value().left, 40);
     const OwnedSprite sprite = runtime->sprites.load(path);
     EXPECT_EQ(sprite.size(), Vec2(40, 20));
     sprite.draw_at(canvas, {32, 32});

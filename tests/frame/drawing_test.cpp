@@ -34,7 +34,7 @@ TEST_F(Drawing, MeasuringFindsTheCoveredPixelsAndSavesTheGaragePicture) {
     const OwnedSprite faint =
         runtime().sprites.from_image("faint", make_image(100, 100, bordered), 1);
     EXPECT_THAT(get_anim_tran_pos(faint), IsBox(472, 248, 472 + 1024, 248 + 575));
-    const auto garage = host::decode_png(*host::read_file(options.saves / "garage.png"));
+    const auto garage = host::decode_png(*read_back(options.saves / "garage.png"));
     EXPECT_EQ(pixel_at(*garage, 512, 288), 61U);
 }
 
@@ -57,10 +57,10 @@ TEST_F(Drawing, TheGaragePictureNeitherWaitsForAPipeNorWritesThroughASecondName)
         if (pipe) {
             EXPECT_EQ(pipe->bytes_written(), 0U);
         } else {
-            EXPECT_EQ(host::read_file(outside.path / "garage.png"), "not the game's");
+            EXPECT_EQ(read_back(outside.path / "garage.png"), "not the game's");
         }
         EXPECT_EQ(fs::hard_link_count(garage), 1U);
-        const auto saved = host::decode_png(host::read_file(garage).value_or(""));
+        const auto saved = host::decode_png(read_back(garage).value_or(""));
         ASSERT_TRUE(saved);
         EXPECT_EQ(pixel_at(*saved, 512, 288), blue);
     }

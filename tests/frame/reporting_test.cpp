@@ -8,7 +8,7 @@ namespace {
 
 struct Reporting : BareRooms {
     std::optional<std::string> event_log() {
-        return host::read_file(options.saves / "log_analitika.txt");
+        return read_back(options.saves / "log_analitika.txt");
     }
 };
 

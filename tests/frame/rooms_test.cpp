@@ -218,7 +218,7 @@ TEST_F(Rooms, TheCacheKeepsASpriteByItsNameUntilARoomChangeFreesIt) {
 
 TEST_F(Rooms, APictureDamagedInsideShowsThePlaceholderAndIsReportedOnce) {
     const std::string path = "background/food_puzzle_bg.png";
-    std::string damaged = host::read_file(options.assets / path).value();
+    std::string damaged = read_back(options.assets / path).value();
     remove_assets({path});
     // Its header is whole; the compressed pixels right after it are not.
     for (std::size_t at = 60; at < 400; ++at) damaged[at] ^= 0x5A;

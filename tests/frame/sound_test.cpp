@@ -78,7 +78,7 @@ TEST_F(Sounds, APhraseCallsBackAtItsEndWhetherItIsHeardOrNot) {
 
 TEST_F(Sounds, APhraseComesFromThePackThenFromEnglishAndElseCallsBackAtOnce) {
     expect_missing_content = true;
-    const std::string voice = *host::read_file(options.assets / "sound/en/hello.ogg");
+    const std::string voice = *read_back(options.assets / "sound/en/hello.ogg");
     install("sound/fr/hello.ogg", voice);
     install("sound/fr/gc_mks.ogg", "not a sound");
     install("hello.ogg", voice);

@@ -43,7 +43,7 @@ struct Start : BareRooms {
         ASSERT_TRUE(host::write_file(options.saves / name, bytes));
     }
     std::string read(const std::string& name) {
-        return host::read_file(options.saves / name).value_or("");
+        return read_back(options.saves / name).value_or("");
     }
     static std::string today() {
         const std::time_t now = std::chrono::system_clock::to_time_t(device().now());
@@ -220,6 +220,45 @@ TEST_F(Start, AFolderWhereANewMapIsWrittenStopsNoSave) {
     EXPECT_TRUE(fs::exists(options.saves / "setting.json.new/kept"));
 }
 
+TEST_F(Start, AFolderAtAMapsNameIsMovedAsideWithAllItHoldsAndTheMapIsSaved) {
+    namespace fs = std::filesystem;
+    for (const char* name : {"setting.json", "metrica.json"}) {
+        fs::create_directories(options.saves / name / "inner");
+        write(std::string(name) + "/inner/kept", "not the game's");
+    }
+    // A name beside it that is taken already.
+    write("setting.json.aside", "not the game's");
+    launch_past_logo();
+    set_progress(0, 4);
+    launch_past_logo();
+
+    EXPECT_EQ(room(), Room::rm_menu);
+    EXPECT_EQ(saved("setting.json").number("run"), 2);
+    EXPECT_EQ(saved("setting.json").number("mks"), 4);
+    EXPECT_EQ(saved("metrica.json").number("session_num"), 2);
+    EXPECT_THAT(log(), Not(Contains(HasSubstr("save failed"))));
+    EXPECT_EQ(read("setting.json.aside"), "not the game's");
+    EXPECT_EQ(read("setting.json.aside-2/inner/kept"), "not the game's");
+    EXPECT_EQ(read("metrica.json.aside/inner/kept"), "not the game's");
+}
+
+TEST_F(Start, TemporariesThatCutShortSavesLeftAreClearedAtTheNextStart) {
+    namespace fs = std::filesystem;
+    // Saves that had to write beside a folder and were killed before they were done.
+    std::vector<std::string> left;
+    for (const auto& [name, value] : maps) {
+        fs::create_directories(options.saves / (name + ".new/kept"));
+        for (const char* digits : {"3f09a2c4e1b7d605", "00c1d2e3f4a5b697"}) {
+            write(left.emplace_back(name + ".new-" + digits), "cut short");
+        }
+    }
+    launch_past_logo();
+
+    for (const std::string& name : left) EXPECT_FALSE(fs::exists(options.saves / name)) << name;
+    EXPECT_EQ(saved("setting.json").number("run"), 1);
+    EXPECT_TRUE(fs::exists(options.saves / "setting.json.new/kept"));
+}
+
 TEST_F(Start, ALinkInTheStorageAreaIsReplacedAndWhatItPointsToIsLeftAlone) {
     namespace fs = std::filesystem;
     // A map's place, the temporaries of two maps, and both logs.
@@ -234,7 +273,7 @@ TEST_F(Start, ALinkInTheStorageAreaIsReplacedAndWhatItPointsToIsLeftAlone) {
     dlog("a line for the crash log");
 
     for (const std::string& name : planted) {
-        EXPECT_EQ(host::read_file(outside.path / name).value_or(""), "not the game's") << name;
+        EXPECT_EQ(read_back(outside.path / name).value_or(""), "not the game's") << name;
         EXPECT_FALSE(fs::is_symlink(options.saves / name)) << name;
     }
     EXPECT_EQ(saved("setting.json").number("run"), 1);
@@ -264,7 +303,7 @@ TEST_F(Start, APipeOrASecondNameAtALogHoldsNothingUpAndGetsNothing) {
         for (const auto& pipe : pipes) EXPECT_EQ(pipe->bytes_written(), 0U);
         for (const std::string& name : logs) {
             if (!piped) {
-                EXPECT_EQ(host::read_file(outside.path / name), "not the game's") << name;
+                EXPECT_EQ(read_back(outside.path / name), "not the game's") << name;
             }
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(options.saves / name))) << name;
             EXPECT_EQ(fs::hard_link_count(options.saves / name), 1U) << name;

@@ -97,6 +97,32 @@ TEST_P(Killed, WhileSavingNeverLosesProgress) {
     EXPECT_EQ(switches_seen.size(), 2) << "no kill came while it was saving";
 }
 
+TEST_P(Killed, WhileSavingBesideAFolderLeavesNoPileOfTemporaries) {
+    // Each save then writes beside the folder under a name of its own.
+    fs::create_directories(options.saves / "setting.json.new/kept");
+    const auto temporaries = [&] {
+        int count = 0;
+        for (const auto& entry : fs::directory_iterator(options.saves)) {
+            count += entry.path().filename().string().starts_with("setting.json.new-");
+        }
+        return count;
+    };
+    for (int kill = 1; kill <= kills; ++kill) {
+        {
+            Victim game({"--saves", options.saves, "--system", "windows"});
+            ASSERT_THAT(game.ask("step 80"), HasSubstr("rm_menu"));
+            for (int press = 0; press < 150; ++press) game.send("down 0 62 518\nup 0\nstep 10");
+            wait_up_to(60);
+        }
+        // At most the one that the kill cut short.
+        ASSERT_LE(temporaries(), 1) << "after " << kill << " kills";
+        ASSERT_EQ(saved("setting.json").number("run"), kill);
+    }
+    launch_past_logo();
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_TRUE(fs::exists(options.saves / "setting.json.new/kept"));
+}
+
 TEST_P(Killed, WhileDownloadingNeverLeavesHalfAPack) {
     const host::Path original = host::native::program_folder() / "services/sound/fr";
     const host::Path pack = options.saves / "sound/fr";
@@ -116,7 +142,7 @@ TEST_P(Killed, WhileDownloadingNeverLeavesHalfAPack) {
             continue;
         }
         for (const auto& file : fs::directory_iterator(original)) {
-            ASSERT_EQ(host::read_file(pack / file.path().filename()), host::read_file(file.path()));
+            ASSERT_EQ(read_back(pack / file.path().filename()), read_back(file.path()));
         }
         // The next run downloads it again, over the whole one or in its place.
         fs::remove(options.saves / "setting.json");

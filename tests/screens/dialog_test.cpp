@@ -128,7 +128,7 @@ protected:
         return project.path / "scripts" / table.name / (std::string(table.name) + ".layout");
     }
     std::string written(const LayoutTable& table) const {
-        return host::read_file(file_of(table)).value_or("");
+        return read_back(file_of(table)).value_or("");
     }
 
     TempFolder project;

@@ -56,7 +56,7 @@ protected:
     /// The files of the French pack, as the bundled listing names them.
     static Lines french_files() {
         const auto listing = nlohmann::json::parse(
-            *host::read_file(host::native::program_folder() / "services/sound/fr.json"));
+            *read_back(host::native::program_folder() / "services/sound/fr.json"));
         Lines names;
         for (const auto& file : listing["languages"][0]["files"])
             names.push_back("sound/fr/" + file["name"].get<std::string>());
@@ -389,6 +389,23 @@ TEST_F(LanguageRoom, OnlyPlainLanguageCodesAndWholePacksCount) {
     EXPECT_THAT(grid(), ElementsAre("en", "fr", "de"));
     EXPECT_TRUE(button("fr")->download);
     EXPECT_TRUE(button("de")->download);
+}
+
+TEST_F(LanguageRoom, AManifestLargerThanAnyPackNeedsIsLeftUnreadAndThePackComesAgain) {
+    first_launch_on("fr");
+    step_until_room(Room::rm_menu);
+    // The pack's own manifest, padded with blanks far past what the most files can take.
+    const host::Path manifest = options.saves / "sound/fr/pack.json";
+    const std::string own = read_back(manifest).value();
+    ASSERT_TRUE(host::replace_file(manifest, "{" + std::string(1 << 20, ' ') + own.substr(1)));
+
+    go_there_from_the_menu();
+    EXPECT_TRUE(button("fr")->download);
+    EXPECT_FALSE(button("en")->download);
+    push(*this, button("fr"));
+    step_until_room(Room::rm_menu);
+    EXPECT_EQ(read_back(manifest), own);
+    EXPECT_EQ(game().current_mod, "fr");
 }
 
 TEST_F(LanguageRoom, TheBarShowsTheShareThatHasArrivedAndStaysEmptyWithoutOne) {

@@ -36,7 +36,7 @@ struct PieceByPieceNetwork : host::Network {
             .done = std::move(done), .progress = std::move(request.progress), .ticket = ticket};
         if (request.url.starts_with(base)) {
             const std::string path = request.url.substr(base.size());
-            transfer.body = served.contains(path) ? served[path] : host::read_file(folder / path);
+            transfer.body = served.contains(path) ? served[path] : read_back(folder / path);
             transfer.ends = transfer.body ? transfer.body->size() : 0;
             if (path == cut_off) transfer.ends /= 2;
         }
@@ -120,7 +120,7 @@ struct Services : Rig {
     }
     /// The bundled listing of French, with only its first few files.
     json small_listing() {
-        json listing = json::parse(*host::read_file(bundled / "sound/fr.json"));
+        json listing = json::parse(*read_back(bundled / "sound/fr.json"));
         for (json& language : listing["languages"]) {
             if (language["code"] != "fr") continue;
             language["files"].erase(language["files"].begin() + 6, language["files"].end());
@@ -170,8 +170,8 @@ TEST_F(Services, AFolderAndAWebServerServeAlike) {
         EXPECT_FALSE(pack_ready());
         ASSERT_TRUE(download());
         EXPECT_TRUE(pack_ready());
-        EXPECT_EQ(host::read_file(host.saves / "sound/fr/hello.ogg"),
-                  host::read_file(bundled / "sound/fr/hello.ogg"));
+        EXPECT_EQ(read_back(host.saves / "sound/fr/hello.ogg"),
+                  read_back(bundled / "sound/fr/hello.ogg"));
         const Values& last_progress = listener->answers.rbegin()[1];
         EXPECT_GT(last_progress.number("downloaded_size"),
                   listener->answers[0].number("downloaded_size"));
@@ -199,7 +199,7 @@ TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
     ASSERT_TRUE(download());
     // An older recording of the same size: the pack is whole, and the listing asks for a newer one.
     const host::Path older = host.saves / "sound/fr/gc_come_again.ogg";
-    std::string older_bytes = *host::read_file(older);
+    std::string older_bytes = *read_back(older);
     older_bytes[older_bytes.size() / 2] ^= 1;
     ASSERT_TRUE(host::replace_file(older, older_bytes));
     for (const Fault fault : faults) {
@@ -214,7 +214,7 @@ TEST_F(Services, NothingIsTakenFromAServerThatMisbehaves) {
         server.fail(fault, "sound/fr/gc_come_again");
         EXPECT_FALSE(download());
         EXPECT_TRUE(pack_ready());
-        EXPECT_EQ(host::read_file(older), older_bytes);
+        EXPECT_EQ(read_back(older), older_bytes);
     }
 }
 
@@ -240,8 +240,8 @@ TEST_F(Services, ASlowLineThatKeepsMovingBringsThePackWhole) {
     ASSERT_TRUE(download());
     EXPECT_GT(std::chrono::steady_clock::now() - began, 3 * stall_limit);
     EXPECT_TRUE(pack_ready());
-    EXPECT_EQ(host::read_file(host.saves / "sound/fr/coming_soon.ogg"),
-              host::read_file(bundled / "sound/fr/coming_soon.ogg"));
+    EXPECT_EQ(read_back(host.saves / "sound/fr/coming_soon.ogg"),
+              read_back(bundled / "sound/fr/coming_soon.ogg"));
 }
 
 TEST_F(Services, ATransferIsGivenUpAtADeadlineThatGrowsWithItsSize) {
@@ -486,7 +486,7 @@ TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlaceAndADownloadFetchesOn
     // Of what the cancelled download left, a damaged file, a link to a good copy and a pipe are
     // fetched again.
     const Lines left = kept();
-    std::string damaged = *host::read_file(part / left[0]);
+    std::string damaged = *read_back(part / left[0]);
     damaged[damaged.size() / 2] ^= 1;
     ASSERT_TRUE(host::replace_file(part / left[0], damaged));
     fs::remove(part / left[1]);
@@ -515,8 +515,8 @@ TEST_F(Services, APackIsReadyOnlyWhileAllOfItLiesInItsPlaceAndADownloadFetchesOn
     EXPECT_THAT(requested_by([&] { ASSERT_TRUE(download()); }),
                 ElementsAre("sound/fr.json", "sound/fr/coming_soon.ogg"));
     EXPECT_TRUE(pack_ready());
-    EXPECT_EQ(host::read_file(host.saves / "sound/fr/coming_soon.ogg"),
-              host::read_file(bundled / "sound/fr/coming_soon.ogg"));
+    EXPECT_EQ(read_back(host.saves / "sound/fr/coming_soon.ogg"),
+              read_back(bundled / "sound/fr/coming_soon.ogg"));
     EXPECT_THAT(stored_packs(), ElementsAre("fr"));
 
     // A whole pack needs no file.
@@ -602,7 +602,7 @@ TEST_F(Services, AnOldPackIsClearedAwayOnlyInTheFolderThatTheDownloadHolds) {
     server.fail(Fault::none);
 
     EXPECT_EQ(answer().text("status"), "complete");
-    EXPECT_EQ(host::read_file(outside.path / "fr.old/not_the_game's"), "kept");
+    EXPECT_EQ(read_back(outside.path / "fr.old/not_the_game's"), "kept");
     EXPECT_TRUE(fs::exists(outside.path / "taken/fr/pack.json"));
     EXPECT_FALSE(fs::exists(outside.path / "taken/fr.old"));
 }
@@ -615,8 +615,8 @@ TEST_F(Services, APipeAtAPackFileHoldsNothingUpAndTheFileTakesItsPlace) {
     EXPECT_EQ(answer().text("status"), "complete");
     EXPECT_EQ(pipe.bytes_written(), 0U);
     EXPECT_TRUE(pack_ready());
-    EXPECT_EQ(host::read_file(host.saves / "sound/fr" / held_back),
-              host::read_file(bundled / "sound/fr" / held_back));
+    EXPECT_EQ(read_back(host.saves / "sound/fr" / held_back),
+              read_back(bundled / "sound/fr" / held_back));
 }
 
 TEST_F(Services, EventsAreKeptAndPostedInOrderWhateverTheServerAnswers) {
@@ -634,7 +634,7 @@ TEST_F(Services, EventsAreKeptAndPostedInOrderWhateverTheServerAnswers) {
         posted.push_back(request.body);
     }
     EXPECT_EQ(posted, sent);
-    EXPECT_EQ(host::read_file(host.saves / "analytics.log"),
+    EXPECT_EQ(read_back(host.saves / "analytics.log"),
               sent[0] + "\n" + sent[1] + "\n" + sent[2] + "\n");
 }
 
@@ -644,8 +644,8 @@ TEST(CappedLog, AFullFileIsSetAsideAlsoAcrossRuns) {
     for (const char* line : {"one", "two", "three", "four", "a line that is too long"}) {
         services::CappedLog(file, 12).add(line);
     }
-    EXPECT_EQ(host::read_file(folder.path / "log.old"), "three\nfour\n");
-    EXPECT_EQ(host::read_file(file), "a line that\n");
+    EXPECT_EQ(read_back(folder.path / "log.old"), "three\nfour\n");
+    EXPECT_EQ(read_back(file), "a line that\n");
 }
 
 }  // namespace

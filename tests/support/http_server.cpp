@@ -16,6 +16,9 @@ namespace {
 
 using Fault = HttpServer::Fault;
 
+/// More than any file of the services folder.
+constexpr std::size_t max_served_bytes = 256 << 20;
+
 bool send_all(int socket, std::string_view bytes) {
     while (!bytes.empty()) {
         const auto sent = send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL);
@@ -193,7 +196,8 @@ void HttpServer::converse(int socket) {
     };
     changed_.wait(lock, [&] { return current() != Fault::slow; });
     const Fault fault = current();
-    auto body = replaced_.contains(path) ? replaced_[path] : host::read_file(folder_ / path);
+    auto body = replaced_.contains(path) ? replaced_[path]
+                                         : host::read_file(folder_ / path, max_served_bytes);
     Pace pace{bytes_a_second_, drip_pause_, {}};
     if (shared_rate_) pace.shared_line = [this](std::size_t bytes) { take_turn(bytes); };
     lock.unlock();

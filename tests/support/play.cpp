@@ -42,6 +42,10 @@ TempFolder::~TempFolder() {
     fs::remove_all(path, ignored);
 }
 
+std::optional<std::string> read_back(const host::Path& path) {
+    return host::read_file(path, std::size_t{1} << 30);
+}
+
 Play::Play() {
     options.saves = folder_.path / "saves";
     options.language = "en";
@@ -178,7 +182,7 @@ void Play::forget() {
 }
 
 Values Play::saved(const std::string& file_name) {
-    return unseal(host::read_file(options.saves / file_name).value_or("")).value_or(Values());
+    return unseal(read_back(options.saves / file_name).value_or("")).value_or(Values());
 }
 
 Colour Play::colour_at(const host::Image& shot, Vec2 point) {

@@ -32,6 +32,9 @@ struct TempFolder {
     host::Path path;
 };
 
+/// A file as a test reads it back, of whatever size.
+std::optional<std::string> read_back(const host::Path& path);
+
 /// The base of tests that play the real game on the real content, in a storage area of their own.
 /// A test fails when the game reported a missing picture, phrase, sound or animation.
 class Play : public testing::Test {

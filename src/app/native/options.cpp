@@ -64,6 +64,23 @@ void declare(CLI::App& app, Program program, Options& options) {
     app.add_flag("--draw", options.draw, "Rasterise every frame");
 }
 
+/// Refuses a value given to an option that takes none, such as "--offline=2", which would
+/// otherwise be read as the option alone or as its opposite.
+void refuse_flag_values(const CLI::App& app, int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--") return;
+        const std::size_t equals = word.find('=');
+        if (!word.starts_with("--") || equals == std::string_view::npos) continue;
+        const std::string name(word.substr(2, equals - 2));
+        for (const CLI::Option* option : app.get_options()) {
+            if (option->check_lname(name) && option->get_items_expected_max() == 0) {
+                throw CLI::ValidationError("--" + name, "takes no value");
+            }
+        }
+    }
+}
+
 [[noreturn]] void refuse_storage_area(const host::Path& folder, std::error_code error) {
     throw CLI::ValidationError("--saves", "cannot use " + folder.string() + ": " + error.message());
 }
@@ -102,6 +119,7 @@ int run_program(Program program, int argc, char** argv, int (*body)(const Option
     try {
         Options options;
         declare(app, program, options);
+        refuse_flag_values(app, argc, argv);
         app.parse(argc, argv);
         return body(options);
     } catch (const CLI::Success& help) {
