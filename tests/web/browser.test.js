@@ -13,6 +13,14 @@ const MOST_BYTES_BEFORE_THE_PUZZLE = 30e6;
 const MOST_BYTES_OF_A_PAGE_PICTURE = 150e3;
 const POOR_LINE = { kbits: 200, latency: 150 };
 const UPRIGHT = { viewport: { width: PHONE.viewport.height, height: PHONE.viewport.width } };
+/** The window shapes that the page is laid out for. */
+const WINDOWS = {
+  'a phone': {},
+  'a tablet': { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 },
+  'a desktop window': { isMobile: false, hasTouch: false, viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 },
+};
+/** A dark picture has a few pure black pixels; a canvas that shows through has a stretch of them. */
+const MOST_BLACK = 0.05;
 
 const all = ({ instances }, object) => instances.filter((one) => one.object === object);
 const pieceNumber = ({ sprite }) => sprite.match(/_(\d+)_0\.png$/)[1];
@@ -357,6 +365,37 @@ describe('the game in a browser', { concurrency: true }, () => {
     assert.equal(moved.scriptHasCome, false, 'the bar moves while the program comes');
     await device.close();
   });
+
+  for (const [name, shape] of Object.entries(WINDOWS)) {
+    test(`on a poor line ${name} shows the poster or the page's colour until the game draws`, async (t) => {
+      const device = await browser.newDevice(shape);
+      const tab = await Tab.open(device, browser.url, POOR_LINE, 'commit');
+      const began = Date.now();
+      const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
+      let worst = { share: 0, at: 0 };
+      const look = async () => {
+        const share = await tab.blackShare();
+        if (share > worst.share) worst = { share, at: Date.now() - began };
+      };
+      const posterCame = () =>
+        tab.page.evaluate(() => performance.getEntriesByType('resource').some(({ name }) => /\/loading\.\w+$/.test(name)));
+      // The poster races the program's files on the poor line. Once it has come and had time to be
+      // shown, nothing on the screen waits for the line any more, so the rest may come at full speed.
+      let came;
+      while (!came || Date.now() - came < 3000) {
+        await look();
+        if (!came && (await posterCame())) came = Date.now();
+      }
+      t.diagnostic(`the poster came after ${seconds(came - began)}`);
+      await tab.throttle(null);
+      while (!(await tab.page.locator('#play').isVisible())) await look();
+      await tab.pressPlay();
+      while (!((await tab.list())?.frame > 0)) await look();
+      t.diagnostic(`at most ${(worst.share * 100).toFixed(1)} % of the screen was black, after ${seconds(worst.at)}`);
+      assert.ok(worst.share <= MOST_BLACK, `${(worst.share * 100).toFixed(1)} % black after ${seconds(worst.at)}`);
+      await device.close();
+    });
+  }
 
   test('a browser that will not be asked to keep the saves still plays', async () => {
     const device = await browser.newDevice();

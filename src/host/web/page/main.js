@@ -93,7 +93,12 @@ async function play() {
   program.start(page.assets.folder, page.storage.folder, address(site.services), address(site.analytics));
   screen.takeOver();
   const { output } = sound;
-  await runFrames(program.framesASecond, () => (frame = program.frame()));
+  await runFrames(program.framesASecond, async () => {
+    const going = await (frame = program.frame());
+    // The canvas is black until the game has drawn on it; the poster stands in for it until then.
+    document.body.dataset.drawn = '';
+    return going;
+  });
   output?.close();
   page.storage.changed();
   page.input.stop();
