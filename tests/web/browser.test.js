@@ -423,36 +423,41 @@ describe('the game in a browser', { concurrency: true }, () => {
     await device.close();
   });
 
-  for (const [name, shape] of Object.entries(WINDOWS)) {
-    test(`on a poor line ${name} shows the poster or the page's colour until the game draws`, async (t) => {
+  test("on a poor line the screen shows the poster or the page's colour until the game draws", async (t) => {
+    const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
+    const posterCame = (tab) =>
+      tab.page.evaluate(() => performance.getEntriesByType('resource').some(({ name }) => name.includes('/loading.')));
+    const tooBlack = [];
+    // One window after the other, so that their looks leave the other tests the machine.
+    for (const [name, shape] of Object.entries(WINDOWS)) {
       const device = await browser.newDevice(shape);
       const tab = await Tab.open(device, browser.url, POOR_LINE, 'commit');
       const began = Date.now();
-      const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
       let worst = { share: 0, at: 0 };
+      // A few looks a second are enough to see a black screen that lasts.
       const look = async () => {
         const share = await tab.blackShare();
         if (share > worst.share) worst = { share, at: Date.now() - began };
+        await sleep(200);
       };
-      const posterCame = () =>
-        tab.page.evaluate(() => performance.getEntriesByType('resource').some(({ name }) => /\/loading\.\w+$/.test(name)));
       // The poster races the program's files on the poor line. Once it has come and had time to be
       // shown, nothing on the screen waits for the line any more, so the rest may come at full speed.
       let came;
       while (!came || Date.now() - came < 3000) {
         await look();
-        if (!came && (await posterCame())) came = Date.now();
+        if (!came && (await posterCame(tab))) came = Date.now();
       }
-      t.diagnostic(`the poster came after ${seconds(came - began)}`);
       await tab.throttle(null);
       while (!(await tab.page.locator('#play').isVisible())) await look();
       await tab.pressPlay();
       while (!((await tab.list())?.frame > 0)) await look();
-      t.diagnostic(`at most ${(worst.share * 100).toFixed(1)} % of the screen was black, after ${seconds(worst.at)}`);
-      assert.ok(worst.share <= MOST_BLACK, `${(worst.share * 100).toFixed(1)} % black after ${seconds(worst.at)}`);
+      const most = `${(worst.share * 100).toFixed(1)} % of the screen was black, after ${seconds(worst.at)}`;
+      t.diagnostic(`${name}: the poster came after ${seconds(came - began)}; at most ${most}`);
+      if (worst.share > MOST_BLACK) tooBlack.push(`${name}: ${most}`);
       await device.close();
-    });
-  }
+    }
+    assert.deepEqual(tooBlack, []);
+  });
 
   test('a browser that will not be asked to keep the saves still plays', async () => {
     const device = await browser.newDevice();
