@@ -2,8 +2,9 @@
 
 import assert from 'node:assert/strict';
 import { once } from 'node:events';
-import { readFile } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
+import { extname } from 'node:path';
 import { after, before, describe, test } from 'node:test';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { PHONE, Tab, centreOf, openBrowser } from './device.js';
@@ -13,6 +14,19 @@ const MOST_BYTES_BEFORE_THE_PUZZLE = 30e6;
 const MOST_BYTES_OF_A_PAGE_PICTURE = 150e3;
 const POOR_LINE = { kbits: 200, latency: 150 };
 const UPRIGHT = { viewport: { width: PHONE.viewport.height, height: PHONE.viewport.width } };
+/** The window shapes that the page is laid out for. */
+const WINDOWS = {
+  'a phone': {},
+  'a tablet': { viewport: { width: 1024, height: 768 }, deviceScaleFactor: 1 },
+  'a desktop window': { isMobile: false, hasTouch: false, viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 },
+};
+const LEAST_POLICY = [
+  "default-src 'none'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  ...['style-src', 'img-src', 'connect-src', 'manifest-src'].map((source) => `${source} 'self'`),
+].join('; ');
+/** A dark picture has a few pure black pixels; a canvas that shows through has a stretch of them. */
+const MOST_BLACK = 0.05;
 
 const all = ({ instances }, object) => instances.filter((one) => one.object === object);
 const pieceNumber = ({ sprite }) => sprite.match(/_(\d+)_0\.png$/)[1];
@@ -124,6 +138,56 @@ async function pagePictures(address) {
   return [...new Set(pictures.map(String))];
 }
 
+/** Serves build/web/ as a plain static server does, saying nothing of caching, under the site's security `policy`. */
+async function serveUnder(policy) {
+  const site = new URL('../../build/web/', import.meta.url);
+  const types = {
+    '.html': 'text/html',
+    '.js': 'text/javascript',
+    '.css': 'text/css',
+    '.json': 'application/json',
+    '.webmanifest': 'application/manifest+json',
+    '.svg': 'image/svg+xml',
+    '.png': 'image/png',
+    '.webp': 'image/webp',
+  };
+  const server = createServer(async (request, response) => {
+    const path = new URL(request.url, 'http://any/').pathname.slice(1) || 'index.html';
+    const file = new URL(path, site);
+    const found = await stat(file).catch(() => null);
+    if (!found?.isFile()) return response.writeHead(404).end();
+    const modified = new Date(found.mtime).toUTCString();
+    const headers = { 'Content-Security-Policy': policy, 'Last-Modified': modified };
+    if (request.headers['if-modified-since'] === modified) return response.writeHead(304, headers).end();
+    const type = types[extname(path)] ?? 'application/octet-stream';
+    response.writeHead(200, { ...headers, 'Content-Type': type, 'Content-Length': found.size });
+    response.end(await readFile(file));
+  });
+  server.listen(0, '127.0.0.1');
+  await once(server, 'listening');
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    close: () => (server.closeAllConnections(), server.close()),
+  };
+}
+
+/** Notes what the site's security policy refuses. */
+function noteRefusals() {
+  window.refused = [];
+  addEventListener('securitypolicyviolation', ({ effectiveDirective, blockedURI }) =>
+    window.refused.push(`${effectiveDirective}: ${blockedURI}`),
+  );
+}
+
+/** Asserts that the program's code came over the wire once: the page fetches it for the bar, and
+ * reads it again from the browser's cache. */
+function assertCodeCameOnce(t, received) {
+  const bytes = received.filter(({ url }) => url.endsWith('/orbit-crew.js')).map(({ bytes }) => bytes);
+  t.diagnostic(`the program's code came as ${bytes.join(' and ')} bytes`);
+  const whole = Math.max(...bytes);
+  assert.ok(whole > 100e3 && bytes.reduce((sum, part) => sum + part) < 1.01 * whole, `${bytes}`);
+}
+
 const megabytes = (bytes) => `${(bytes / 1e6).toFixed(2)} MB`;
 const bundlesIn = (received) => new Set(received.map(({ url }) => url).filter((url) => url.includes('/bundles/')));
 
@@ -198,6 +262,7 @@ describe('the game in a browser', { concurrency: true }, () => {
     const first = await visit(tab, 'a first visit');
     assert.equal(await keepRequests(tab), 1);
     assert.ok(first.total > 10e6);
+    assertCodeCameOnce(t, tab.received);
 
     tab.received.length = 0;
     await tab.page.reload();
@@ -358,6 +423,42 @@ describe('the game in a browser', { concurrency: true }, () => {
     await device.close();
   });
 
+  test("on a poor line the screen shows the poster or the page's colour until the game draws", async (t) => {
+    const seconds = (ms) => `${(ms / 1000).toFixed(1)} s`;
+    const posterCame = (tab) =>
+      tab.page.evaluate(() => performance.getEntriesByType('resource').some(({ name }) => name.includes('/loading.')));
+    const tooBlack = [];
+    // One window after the other, so that their looks leave the other tests the machine.
+    for (const [name, shape] of Object.entries(WINDOWS)) {
+      const device = await browser.newDevice(shape);
+      const tab = await Tab.open(device, browser.url, POOR_LINE, 'commit');
+      const began = Date.now();
+      let worst = { share: 0, at: 0 };
+      // A few looks a second are enough to see a black screen that lasts.
+      const look = async () => {
+        const share = await tab.blackShare();
+        if (share > worst.share) worst = { share, at: Date.now() - began };
+        await sleep(200);
+      };
+      // The poster races the program's files on the poor line. Once it has come and had time to be
+      // shown, nothing on the screen waits for the line any more, so the rest may come at full speed.
+      let came;
+      while (!came || Date.now() - came < 3000) {
+        await look();
+        if (!came && (await posterCame(tab))) came = Date.now();
+      }
+      await tab.throttle(null);
+      while (!(await tab.page.locator('#play').isVisible())) await look();
+      await tab.pressPlay();
+      while (!((await tab.list())?.frame > 0)) await look();
+      const most = `${(worst.share * 100).toFixed(1)} % of the screen was black, after ${seconds(worst.at)}`;
+      t.diagnostic(`${name}: the poster came after ${seconds(came - began)}; at most ${most}`);
+      if (worst.share > MOST_BLACK) tooBlack.push(`${name}: ${most}`);
+      await device.close();
+    }
+    assert.deepEqual(tooBlack, []);
+  });
+
   test('a browser that will not be asked to keep the saves still plays', async () => {
     const device = await browser.newDevice();
     await device.addInitScript(() => {
@@ -372,10 +473,43 @@ describe('the game in a browser', { concurrency: true }, () => {
     await device.close();
   });
 
+  test('under a strict site policy the game plays, and without WebAssembly the page says it cannot start', async (t) => {
+    const cases = [
+      ["default-src 'self'; script-src 'self' 'wasm-unsafe-eval'", true],
+      // The least that the page needs.
+      [LEAST_POLICY, true],
+      ["default-src 'self'; script-src 'self'", false],
+    ];
+    for (const [policy, plays] of cases) {
+      const site = await serveUnder(policy);
+      // Nothing is routed here: a device that routes any request has no cache.
+      const device = await browser.newDevice();
+      await device.addInitScript(noteRefusals);
+      const tab = await Tab.open(device, site.url);
+      const refused = () => tab.page.evaluate(() => window.refused);
+      if (plays) {
+        await tab.pressPlay();
+        await tab.untilRoom('rm_menu');
+        assert.deepEqual(await refused(), []);
+        assertCodeCameOnce(t, tab.received);
+      } else {
+        await tab.page.locator('#failure').waitFor();
+        assert.match(await tab.page.locator('#failure').innerText(), /cannot start/);
+        assert.deepEqual((await refused()).map((line) => line.split(':')[0]), ['script-src']);
+        await tab.look('web-policy');
+        await Promise.all([tab.page.waitForEvent('load'), tab.page.locator('#failure button').tap()]);
+        await tab.page.locator('#failure').waitFor();
+      }
+      await device.close();
+      site.close();
+    }
+  });
+
   test('a page that cannot start says why', async () => {
     const cases = [
       [/could not be loaded/, (device) => device.route('**/start-*', (route) => route.fulfill({ body: 'short' }))],
       [/could not be loaded/, (device) => device.route('**/orbit-crew.js', (route) => route.abort())],
+      [/could not be loaded/, (device) => device.route('**/site.js', (route) => route.abort())],
       [/WebGL 2/, (device) => device.addInitScript(() => (HTMLCanvasElement.prototype.getContext = () => null))],
     ];
     for (const [message, spoil] of cases) {

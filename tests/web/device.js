@@ -1,6 +1,7 @@
 import assert from 'node:assert/strict';
 import { execSync, spawn } from 'node:child_process';
 import { once } from 'node:events';
+import { inflateSync } from 'node:zlib';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
@@ -41,8 +42,11 @@ export class Tab {
   #lastLoaded = 0;
   #fingers = new Map();
 
-  /** `line`, when given, is the connection's speed in kbit/s and its delay in ms. */
-  static async open(device, url, line) {
+  /**
+   * `line`, when given, is the connection's speed in kbit/s and its delay in ms. The tab is given
+   * back once the page has loaded, or as soon as it has begun to when `waitUntil` is 'commit'.
+   */
+  static async open(device, url, line, waitUntil = 'load') {
     const tab = new Tab();
     const page = (tab.page = await device.newPage());
     page.setDefaultTimeout(PATIENCE_MS);
@@ -51,8 +55,8 @@ export class Tab {
     page.on('request', (request) => tab.requests.push(request.url()));
     tab.protocol = await device.newCDPSession(page);
     await tab.#countBytes();
-    if (line) await tab.#throttle(line);
-    await page.goto(url);
+    if (line) await tab.throttle(line);
+    await page.goto(url, { waitUntil });
     return tab;
   }
 
@@ -69,11 +73,12 @@ export class Tab {
     this.protocol.on('Network.loadingFailed', end);
   }
 
-  async #throttle({ kbits, latency }) {
-    const bytesASecond = (kbits * 1000) / 8;
+  /** Slows the connection down to `line`, or lets it run at full speed again with none. */
+  async throttle(line) {
+    const bytesASecond = line ? (line.kbits * 1000) / 8 : -1;
     await this.protocol.send('Network.emulateNetworkConditions', {
       offline: false,
-      latency,
+      latency: line?.latency ?? 0,
       downloadThroughput: bytesASecond,
       uploadThroughput: bytesASecond,
     });
@@ -90,7 +95,10 @@ export class Tab {
   async pressPlay() {
     await this.page.locator('#play').waitFor();
     const { x, y, width, height } = await this.page.locator('#play').boundingBox();
-    await this.page.touchscreen.tap(x + width / 2, y + height / 2);
+    // A desktop window has a mouse instead.
+    const { touchscreen, mouse } = this.page;
+    if (await this.page.evaluate(() => navigator.maxTouchPoints > 0)) await touchscreen.tap(x + width / 2, y + height / 2);
+    else await mouse.click(x + width / 2, y + height / 2);
   }
 
   list() {
@@ -156,8 +164,55 @@ export class Tab {
     await this.lift();
   }
 
+  /** The share of the screen that is pure black, from a screenshot of what the browser shows now. */
+  async blackShare() {
+    const { data } = await this.protocol.send('Page.captureScreenshot', { format: 'png' });
+    return blackShareOf(Buffer.from(data, 'base64'));
+  }
+
   /** Saves a screenshot when ORBIT_SHOTS names a folder. */
   async look(name) {
     if (process.env.ORBIT_SHOTS) await this.page.screenshot({ path: `${process.env.ORBIT_SHOTS}/${name}.png` });
   }
+}
+
+/** The share of a PNG's pixels that are pure black. It reads the 8-bit RGB and RGBA that screenshots are. */
+export function blackShareOf(png) {
+  const chunks = [];
+  let width, height, channels;
+  for (let at = 8; at < png.length; ) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    const chunk = png.subarray(at + 8, at + 8 + length);
+    if (type === 'IHDR') {
+      [width, height, channels] = [chunk.readUInt32BE(0), chunk.readUInt32BE(4), { 2: 3, 6: 4 }[chunk[9]]];
+      assert.ok(channels && chunk[8] === 8 && chunk[12] === 0, 'an 8-bit, non-interlaced RGB or RGBA picture');
+    }
+    if (type === 'IDAT') chunks.push(chunk);
+    at += length + 12;
+  }
+  const rows = inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  let above = new Uint8Array(stride);
+  let black = 0;
+  for (let y = 0; y < height; ++y) {
+    const filter = rows[y * (stride + 1)];
+    const row = rows.subarray(y * (stride + 1) + 1, (y + 1) * (stride + 1));
+    for (let x = 0; x < stride; ++x) {
+      const left = x < channels ? 0 : row[x - channels];
+      const up = above[x];
+      const upLeft = x < channels ? 0 : above[x - channels];
+      if (filter === 1) row[x] += left;
+      else if (filter === 2) row[x] += up;
+      else if (filter === 3) row[x] += (left + up) >> 1;
+      else if (filter === 4) {
+        const guess = left + up - upLeft;
+        const [toLeft, toUp, toUpLeft] = [Math.abs(guess - left), Math.abs(guess - up), Math.abs(guess - upLeft)];
+        row[x] += toLeft <= toUp && toLeft <= toUpLeft ? left : toUp <= toUpLeft ? up : upLeft;
+      }
+    }
+    for (let x = 0; x < stride; x += channels) if (row[x] === 0 && row[x + 1] === 0 && row[x + 2] === 0) ++black;
+    above = row;
+  }
+  return black / (width * height);
 }

@@ -41,6 +41,7 @@ const bundleWatcher = {
   },
 };
 
+/** Each file's contents, when it has come; the bar counts them all. */
 function downloadWithProgress(files) {
   const sum = (numbers) => numbers.reduce((total, number) => total + number);
   const total = sum(files.map(({ size }) => size));
@@ -49,32 +50,21 @@ function downloadWithProgress(files) {
     done[index] = bytes;
     fillBar('loading', sum(done) / total);
   };
-  return Promise.all(files.map((file, index) => download(file, progressOf(index))));
+  return files.map((file, index) => download(file, progressOf(index)));
 }
 
 /** The program's code, which comes beside this file. */
-function programScript() {
-  const url = new URL('orbit-crew.js', import.meta.url).href;
-  return { pieces: [{ url, size: site.script }], size: site.script };
-}
-
-/** The program's module, made from its code once that has come with the rest, counted by the bar. */
-async function programFrom(code) {
-  const url = URL.createObjectURL(new Blob([code], { type: 'text/javascript' }));
-  try {
-    return (await import(url)).default;
-  } finally {
-    URL.revokeObjectURL(url);
-  }
-}
+const programCode = new URL('orbit-crew.js', import.meta.url).href;
 
 async function load() {
-  const files = [programScript(), site.program, site.bundles[0]];
-  const [code, wasmBinary, firstBundle] = await downloadWithProgress(files);
-  const createProgram = await programFrom(code);
-  // The program is handed its binary, so it looks for no file beside its code, which has no
-  // address of its own.
-  program = await createProgram({ wasmBinary, page, locateFile: (name) => name });
+  const code = { pieces: [{ url: programCode, size: site.script }], size: site.script };
+  const [codeHasCome, ...rest] = downloadWithProgress([code, site.program, site.bundles[0]]);
+  // The code is fetched first so that the bar can count it; its module is then read from that
+  // same address, which the browser's cache answers.
+  const programModule = codeHasCome.then(() => import(programCode));
+  const [{ default: createProgram }, wasmBinary, firstBundle] = await Promise.all([programModule, ...rest]);
+  // The program is handed its binary, so it looks for no file beside its code.
+  program = await createProgram({ wasmBinary, page });
   sound = new Sound(program.AL);
   page.storage = new Storage(program.FS);
   page.assets = new Assets(program.FS, site.bundles, firstBundle, bundleWatcher);
@@ -93,7 +83,12 @@ async function play() {
   program.start(page.assets.folder, page.storage.folder, address(site.services), address(site.analytics));
   screen.takeOver();
   const { output } = sound;
-  await runFrames(program.framesASecond, () => (frame = program.frame()));
+  await runFrames(program.framesASecond, async () => {
+    const going = await (frame = program.frame());
+    // The canvas is black until the game has drawn on it; the poster stands in for it until then.
+    document.body.dataset.drawn = '';
+    return going;
+  });
   output?.close();
   page.storage.changed();
   page.input.stop();
@@ -108,6 +103,16 @@ function crash(error) {
   showFailure('Something went wrong, and the game has stopped.');
 }
 
+/** Whether the site's security policy lets the page compile WebAssembly, tried on the smallest module. */
+function mayCompile() {
+  try {
+    new WebAssembly.Module(new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0]));
+    return true;
+  } catch {
+    return false;
+  }
+}
+
 /** A browser that is short of memory takes the pictures away; the game then starts afresh. */
 function reloadWhenSeen() {
   if (document.hidden) document.addEventListener('visibilitychange', reloadWhenSeen);
@@ -119,6 +124,9 @@ async function main() {
   const plain = { alpha: false, depth: false, antialias: false };
   if (!window.WebAssembly || !screen.canvas.getContext('webgl2', plain)) {
     return showFailure('This browser cannot show the game: it needs WebGL 2 and WebAssembly.');
+  }
+  if (!mayCompile()) {
+    return showFailure("The game cannot start here: this site's security policy does not allow WebAssembly.");
   }
   screen.canvas.addEventListener('webglcontextlost', reloadWhenSeen);
   await load();
