@@ -63,9 +63,6 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
   };
 }
 
-/** With no network the services cannot switch the intro off: the browser answers for them. */
-const skipIntro = (device) => device.route('**/config.json', (route) => route.fulfill({ body: CONFIGURATION }));
-
 const all = ({ instances }, object) => instances.filter((one) => one.object === object);
 const keptFiles = (tab) => tab.page.evaluate(async () => (await (await caches.open('orbit-crew')).keys()).map(({ url }) => url));
 
@@ -82,8 +79,16 @@ async function openStage(tab, index) {
 /** With no network the other-games button says so, as on a device, and opens nothing. */
 async function askForOtherGames(tab) {
   const pages = tab.page.context().pages().length;
-  await tab.tap(centreOf(await tab.find('btnOther')));
-  await tab.find('dlg_pic', ({ sprite }) => sprite.endsWith('spr_dlg5_6.png'));
+  const other = centreOf(await tab.find('btnOther'));
+  const noInternet = ({ sprite }) => sprite.endsWith('spr_dlg5_6.png');
+  await tab.until('the dialog', async (listing) => {
+    if (all(listing, 'dlg_pic').some(noInternet)) return true;
+    // Every third run asks first whether the game may be rated.
+    const [close] = all(listing, 'btn_close');
+    if (all(listing, 'dlg_pic').length > 0) await tab.tap(centreOf(close));
+    else if (all(listing, 'dlg').length === 0) await tab.tap(other);
+    await tab.frames(10);
+  });
   assert.equal(tab.page.context().pages().length, pages);
   await tab.tap(centreOf(await tab.find('dlg_btn')));
   await tab.until('the dialog to close', (listing) => all(listing, 'dlg').length === 0);
@@ -118,7 +123,6 @@ describe('the game with no network', { concurrency: true }, () => {
 
     site.shut();
     await device.setOffline(true);
-    await skipIntro(device);
     const visits = [
       ['a reload', async (tab) => (await tab.page.reload(), tab)],
       ['a new page', async (tab) => (await tab.page.close(), Tab.open(device, site.url))],
@@ -127,7 +131,6 @@ describe('the game with no network', { concurrency: true }, () => {
         async (tab) => {
           await device.close();
           device = await openKeptDevice(profile, { locale: 'fr-CA', offline: true });
-          await skipIntro(device);
           return Tab.open(device, site.url);
         },
       ],
@@ -138,13 +141,14 @@ describe('the game with no network', { concurrency: true }, () => {
       tab.log.length = 0;
       await tab.pressPlay();
       await tab.untilRoom('rm_menu');
-      assert.match(tab.log.join('\n'), new RegExp(`logo:\\{"start":"${session + 3}"\\}`), `${name}: the sessions are counted on`);
+      assert.match(tab.log.join('\n'), new RegExp(`logo:\\{"start":"${session + 2}"\\}`), `${name}: the sessions are counted on`);
       assert.doesNotMatch(tab.log.join('\n'), /language_menu/, `${name}: the language is kept`);
       await tab.until(`${name}: a French voice`, ({ heard }) => heard.some((file) => file.startsWith('sound/fr/')));
       assert.equal(await tab.page.evaluate(() => navigator.onLine), false);
       await askForOtherGames(tab);
     }
     await tab.look('web-offline-menu');
+    // With no network the services cannot switch the intro off, so it comes first.
     await openStage(tab, 0);
     const puzzle = await tab.untilRoom('rm_puzzle');
     assert.equal(all(puzzle, 'puzle_el').length, 6);
@@ -164,7 +168,6 @@ describe('the game with no network', { concurrency: true }, () => {
     await tab.until('the start to be kept', async () => (await keptFiles(tab)).some((url) => url.includes('/bundles/start-')));
     site.shut();
     await device.setOffline(true);
-    await skipIntro(device);
 
     await openStage(tab, 0);
     const failure = tab.page.locator('#failure');
