@@ -66,14 +66,11 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
 const all = ({ instances }, object) => instances.filter((one) => one.object === object);
 const keptFiles = (tab) => tab.page.evaluate(async () => (await (await caches.open('orbit-crew')).keys()).map(({ url }) => url));
 
+/** Taps the stage once the menu has settled and the services have answered, or failed to. */
 async function openStage(tab, index) {
   await tab.untilRoom('rm_menu');
-  await tab.until('the stage button', async (listing) => {
-    const button = all(listing, 'btn_game')[index];
-    if (listing.room !== 'rm_menu') return true;
-    await tab.tap(button);
-    await tab.frames(15);
-  });
+  await tab.until('the configuration', () => tab.log.some((line) => line.startsWith('Enable intro:')));
+  await tab.tap(all(await tab.list(), 'btn_game')[index]);
 }
 
 /** With no network the other-games button says so, as on a device, and opens nothing. */
