@@ -2,7 +2,7 @@
 
 import assert from 'node:assert/strict';
 import { once } from 'node:events';
-import { readFile, stat } from 'node:fs/promises';
+import { readFile, readdir, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname } from 'node:path';
 import { after, before, describe, test } from 'node:test';
@@ -206,19 +206,28 @@ describe('the game in a browser', { concurrency: true }, () => {
     const device = await browser.newDevice();
     await skipIntro(device);
     await device.addInitScript(listen);
+    // With no later bundle to be had, the puzzle cannot be leaning on one.
+    await device.route(/\/stage-[1-9]/, (route) => route.abort());
+    // Those that come over the network, not those that the service worker answers from its cache.
     const answers = [];
-    device.on('response', (response) => answers.push(response));
+    device.on('response', (response) => response.fromServiceWorker() || answers.push(response));
     const tab = await Tab.open(device, browser.url);
     await tab.pressPlay();
     await tab.untilRoom('rm_menu');
     await tab.look('web-menu');
-    await tab.until('the first stage', () => answers.some((answer) => answer.url().includes('/stage-0-')));
-    const bytes = answers.reduce((sum, answer) => sum + Number(answer.headers()['content-length'] ?? 0), 0);
+    // The rest of the game follows the first stage, to be kept.
+    const pieces = (await readdir(new URL('../../build/web/bundles/', import.meta.url))).filter((name) => name.startsWith('stage-0-'));
+    const needed = await tab.until('the first stage', () => {
+      const come = new Set();
+      const last = answers.findIndex(
+        (answer) => pieces.some((piece) => answer.url().endsWith(piece)) && come.add(answer.url()).size === pieces.length,
+      );
+      return last >= 0 && answers.slice(0, last + 1);
+    });
+    const bytes = needed.reduce((sum, answer) => sum + Number(answer.headers()['content-length'] ?? 0), 0);
     t.diagnostic(`${(bytes / 1e6).toFixed(1)} MB before the first puzzle`);
     assert.ok(bytes <= MOST_BYTES_BEFORE_THE_PUZZLE);
 
-    // With no later bundle to be had, the puzzle cannot be leaning on one.
-    await device.route(/\/stage-[1-9]/, (route) => route.abort());
     await openStage(tab, 0);
     const before = await tab.untilRoom('rm_puzzle');
     assert.equal(all(before, 'puzle_el').length, 6);
@@ -264,12 +273,15 @@ describe('the game in a browser', { concurrency: true }, () => {
     assert.ok(first.total > 10e6);
     assertCodeCameOnce(t, tab.received);
 
+    // Once the child plays, the rest of the game comes too, to be kept.
+    assert.equal(first.bundles.size, (await readdir(new URL('../../build/web/bundles/', import.meta.url))).length);
+
     tab.received.length = 0;
     await tab.page.reload();
     const reload = await visit(tab, 'a reload');
     assert.ok(reload.again < 1e6);
-    // A child who has played before may go on at any stage, so the rest of the game comes too.
-    assert.ok(reload.bundles.size > first.bundles.size);
+    // A child who has played before may go on at any stage, so the whole game is read again.
+    assert.deepEqual(reload.bundles, first.bundles);
 
     // Leaving the game and playing on asks no more.
     await tab.page.evaluate(() => history.back());

@@ -6,10 +6,22 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { chromium } from 'playwright-core';
 
+// What the page's service worker fetches is then seen, routed and cut off with the rest.
+process.env.PW_EXPERIMENTAL_SERVICE_WORKER_NETWORK_EVENTS = '1';
+
 /** Only a game that is stuck takes this long over anything, however busy the machine is. */
 const PATIENCE_MS = 240_000;
 
 export const PHONE = { viewport: { width: 640, height: 300 }, deviceScaleFactor: 1.5 };
+
+const launchOptions = () => ({
+  executablePath: process.env.CHROMIUM ?? execSync('command -v chromium').toString().trim(),
+  args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic'],
+});
+
+/** A touch device whose browser keeps what it stores in `folder`, as a real one does from one start to the next. */
+export const openKeptDevice = (folder, options) =>
+  chromium.launchPersistentContext(folder, { ...launchOptions(), isMobile: true, hasTouch: true, ...PHONE, ...options });
 
 /** Serves build/web/ and starts Chromium. */
 export async function openBrowser() {
@@ -17,10 +29,7 @@ export async function openBrowser() {
   const server = spawn(serve, ['--no-build', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   process.on('exit', () => server.kill());
   const [line] = await once(server.stdout, 'data');
-  const browser = await chromium.launch({
-    executablePath: process.env.CHROMIUM ?? execSync('command -v chromium').toString().trim(),
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--disable-quic'],
-  });
+  const browser = await chromium.launch(launchOptions());
   return {
     url: String(line).match(/http\S+/)[0],
     newDevice: (options) => browser.newContext({ isMobile: true, hasTouch: true, ...PHONE, ...options }),
@@ -55,6 +64,7 @@ export class Tab {
     page.on('request', (request) => tab.requests.push(request.url()));
     tab.protocol = await device.newCDPSession(page);
     await tab.#countBytes();
+    tab.#countWorkerBytes(device);
     if (line) await tab.throttle(line);
     await page.goto(url, { waitUntil });
     return tab;
@@ -71,6 +81,21 @@ export class Tab {
     };
     this.protocol.on('Network.loadingFinished', end);
     this.protocol.on('Network.loadingFailed', end);
+  }
+
+  /** What the site's service worker fetches for the page, which the page itself sees come from the worker. */
+  #countWorkerBytes(device) {
+    const end = async (request) => {
+      if (!request.serviceWorker()) return;
+      const { responseHeadersSize, responseBodySize } = await request.sizes().catch(() => ({}));
+      if (responseBodySize !== undefined) this.received.push({ url: request.url(), bytes: responseHeadersSize + responseBodySize });
+    };
+    device.on('requestfinished', end);
+    device.on('requestfailed', end);
+    this.page.on('close', () => {
+      device.off('requestfinished', end);
+      device.off('requestfailed', end);
+    });
   }
 
   /** Slows the connection down to `line`, or lets it run at full speed again with none. */

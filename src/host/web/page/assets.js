@@ -1,4 +1,5 @@
 import { readBody } from './network.js';
+import { forget } from './offline.js';
 
 const STALL_MS = 20000;
 const RETRY_MS = 2000;
@@ -20,9 +21,16 @@ export async function download({ pieces, size }, onProgress) {
     onProgress(done.reduce((total, part) => total + part));
   };
   const fetchPiece = async ({ url, size }, index) => {
-    const body = await readBody(await fetch(url, { signal: abort.signal }), size, (bytes) => progress(index, bytes));
-    if (body.length !== size) throw new Error(`${url}: cut short`);
-    return body;
+    const response = await fetch(url, { signal: abort.signal });
+    try {
+      const body = await readBody(response, size, (bytes) => progress(index, bytes));
+      if (body.length !== size) throw new Error(`${url}: cut short`);
+      return body;
+    } catch (error) {
+      // A piece that the browser has kept wrong would otherwise fail for ever.
+      if (response.ok && !abort.signal.aborted) await forget(url);
+      throw error;
+    }
   };
   try {
     progress(0, 0);
@@ -56,6 +64,10 @@ export class Assets {
   /** The bundles still to be fetched in the background; a later order replaces an earlier one. */
   #queue = [];
   #watcher;
+  /** The bundles' downloads under way. */
+  #downloads = new Set();
+  /** Puts off the file being kept in the background, for a bundle that is wanted now. */
+  #keeping = null;
 
   /**
    * While the game waits for a bundle, `watcher` is told `waiting()`, `progress(part)` (0 to 1),
@@ -90,6 +102,26 @@ export class Assets {
     return this.#fetchInBackground([...this.#bundles.slice(at), ...this.#bundles.slice(0, at)]);
   }
 
+  /**
+   * Has `keeper` keep `files` and then every bundle, in the background, each file only while no
+   * bundle is being fetched for the game; then the files of earlier builds are dropped.
+   */
+  async keep(keeper, files, page, code) {
+    const pieces = this.#bundles.flatMap(({ pieces }) => pieces);
+    const all = [...files, ...pieces.map(({ url, size }) => ({ url: new URL(url, location.href).href, size }))];
+    if (await keeper.keep(all, () => this.#mayKeep())) await keeper.dropAllBut(all, page, code);
+  }
+
+  async #mayKeep() {
+    // The next bundle in the background is asked for as soon as the one before has come.
+    while (this.#downloads.size > 0) {
+      await Promise.allSettled(this.#downloads);
+      await new Promise((resolve) => setTimeout(resolve));
+    }
+    this.#keeping = new AbortController();
+    return this.#keeping.signal;
+  }
+
   /** Null when the path can be read now, otherwise a promise of that. */
   need(path) {
     const bundle = this.#bundleOf.get(path);
@@ -101,7 +133,10 @@ export class Assets {
   async #waitFor(bundle) {
     bundle.onProgress = (bytes) => this.#watcher.progress(bytes / bundle.size);
     this.#watcher.waiting();
-    for (let failures = 1; !(await this.#fetch(bundle)); ++failures) {
+    for (let failures = 1; ; ++failures) {
+      // What the child waits for comes before what is only kept.
+      this.#keeping?.abort();
+      if (await this.#fetch(bundle)) break;
       if (failures === PATIENCE) this.#watcher.failing();
     }
     this.#watcher.arrived();
@@ -117,10 +152,16 @@ export class Assets {
   /** One attempt, shared by all who ask meanwhile. A failed one ends with a pause. */
   async #fetch(bundle) {
     if (bundle.arrived) return true;
-    bundle.attempt ??= download(bundle, (bytes) => bundle.onProgress?.(bytes))
-      .then((bytes) => this.#unpack(bundle, bytes))
-      .catch(() => new Promise((resolve) => setTimeout(resolve, RETRY_MS)))
-      .finally(() => (bundle.attempt = null));
+    if (!bundle.attempt) {
+      const downloading = download(bundle, (bytes) => bundle.onProgress?.(bytes));
+      this.#downloads.add(downloading);
+      const settled = () => this.#downloads.delete(downloading);
+      downloading.then(settled, settled);
+      bundle.attempt = downloading
+        .then((bytes) => this.#unpack(bundle, bytes))
+        .catch(() => new Promise((resolve) => setTimeout(resolve, RETRY_MS)))
+        .finally(() => (bundle.attempt = null));
+    }
     await bundle.attempt;
     return Boolean(bundle.arrived);
   }

@@ -4,6 +4,7 @@ import { Assets, download } from './assets.js';
 import { device } from './device.js';
 import { Input } from './input.js';
 import * as network from './network.js';
+import { Keeper } from './offline.js';
 import { runFrames } from './pace.js';
 import { Screen } from './screen.js';
 import site from './site.js';
@@ -20,6 +21,9 @@ const screen = new Screen(element('game'));
 const page = { screen, input: new Input(screen), typesetter: new Typesetter(), device, network };
 let program;
 let sound;
+/** Keeps the game for playing with no network, where the browser can. */
+let keeper = null;
+let keeping = false;
 /** The running frame, which may be waiting for a bundle. */
 let frame;
 
@@ -74,11 +78,24 @@ async function load() {
   else page.assets.fetchAll();
 }
 
+/** Once the child plays, the whole game follows into the browser's keeping, after what is needed now. */
+function keepTheGame() {
+  keeping = true;
+  const here = (name) => new URL(name, location.href).href;
+  const code = new URL('.', import.meta.url).href;
+  const pageFiles = ['', 'app.webmanifest', 'icon.png'].map(here);
+  const codeFiles = site.code.map((name) => new URL(name, code).href);
+  const program = site.program.pieces.map(({ url, size }) => ({ url: here(url), size }));
+  const files = [...[...pageFiles, ...codeFiles].map((url) => ({ url, size: null })), ...program];
+  page.assets.keep(keeper, files, here(''), code.slice(here('').length)).catch((error) => console.warn(error));
+}
+
 async function play() {
   const address = (url) => url && new URL(url, location.href).href;
   show('playing');
   // From a tap, as some browsers put the question to whoever holds the device.
   page.storage.askToKeep();
+  if (keeper && !keeping) keepTheGame();
   page.input.start();
   program.start(page.assets.folder, page.storage.folder, address(site.services), address(site.analytics));
   screen.takeOver();
@@ -134,6 +151,8 @@ async function main() {
   element('play').addEventListener('click', () => play().catch(crash));
   window.orbitCrew = { list: () => Promise.resolve(frame).then(() => program.list()) };
   show('ready');
+  // Only now, so that the first visit fetches nothing more before the play button.
+  keeper = Keeper.start();
 }
 
 main().catch((error) => {

@@ -1,0 +1,69 @@
+// Keeps the game in the browser, so that a device that has played it once plays it with no network.
+//
+// The files named after their contents never change: once kept, they are answered from the cache.
+// The page itself, its manifest and its icon are asked for each time, so that a new build is seen,
+// and answered from the cache only when the network fails. Everything else, the services among it,
+// goes to the network as if this worker were not there.
+
+const CACHE = 'orbit-crew';
+const SCOPE = new URL(self.registration.scope);
+const NAMED_BY_CONTENTS = /^(bundles\/[^/]+-[0-9a-f]{12}\.[a-z]+|code-[0-9a-f]{12}\/[^/]+)$/;
+const PAGE_FILES = new Set(['', 'index.html', 'app.webmanifest', 'icon.png']);
+
+self.addEventListener('install', () => self.skipWaiting());
+// The page that registered this worker is served by it from then on, so that what it fetches next is kept.
+self.addEventListener('activate', (event) => event.waitUntil(self.clients.claim()));
+
+/** A browser that keeps nothing (no room, a private window) is answered by the network alone. */
+async function cached(key) {
+  try {
+    return await (await caches.open(CACHE)).match(key);
+  } catch {
+    return undefined;
+  }
+}
+
+async function keep(key, response) {
+  try {
+    await (await caches.open(CACHE)).put(key, response);
+  } catch {
+    // Not kept; the network is asked again next time.
+  }
+}
+
+/** Fetches, and keeps a whole, plain answer under `key` once it has all come, while the page reads it. */
+async function fetchAndKeep(request, key, event) {
+  const response = await fetch(request);
+  if (response.status === 200 && response.type === 'basic' && !response.redirected) {
+    event.waitUntil(keep(key, response.clone()));
+  }
+  return response;
+}
+
+async function contentsFile(request, event) {
+  return (await cached(request.url)) ?? fetchAndKeep(request, request.url, event);
+}
+
+async function pageFile(request, key, event) {
+  try {
+    return await fetchAndKeep(request, key, event);
+  } catch (error) {
+    const kept = await cached(key);
+    if (kept) return kept;
+    throw error;
+  }
+}
+
+self.addEventListener('fetch', (event) => {
+  const { request } = event;
+  const url = new URL(request.url);
+  if (request.method !== 'GET' || url.origin !== SCOPE.origin || !url.pathname.startsWith(SCOPE.pathname)) return;
+  const name = url.pathname.slice(SCOPE.pathname.length);
+  if (NAMED_BY_CONTENTS.test(name) && !url.search) {
+    event.respondWith(contentsFile(request, event));
+  } else if (PAGE_FILES.has(name)) {
+    // The page is kept under the address of the folder, whichever way it was asked for.
+    const key = new URL(name === 'index.html' ? '' : name, SCOPE).href;
+    event.respondWith(pageFile(request, key, event));
+  }
+});

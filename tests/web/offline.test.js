@@ -1,0 +1,222 @@
+// Plays build/web/ in Chromium as a tablet that has been online once and then has no network.
+
+import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
+import { once } from 'node:events';
+import { mkdtemp, readdir, rm } from 'node:fs/promises';
+import { createServer, request as forward } from 'node:http';
+import { networkInterfaces, tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { describe, test } from 'node:test';
+import { fileURLToPath } from 'node:url';
+import { Tab, centreOf, openKeptDevice } from './device.js';
+
+const SERVE = fileURLToPath(new URL('../../tools/web/serve', import.meta.url));
+const BUNDLES = new URL('../../build/web/bundles/', import.meta.url);
+/** A visit with everything kept asks only whether the page has changed. */
+const MOST_BYTES_OF_A_SECOND_VISIT = 1500;
+
+/** The intro is a minute of listening; the services switch it off. */
+const CONFIGURATION = JSON.stringify({ intro_on: 0 });
+
+/**
+ * Serves build/web/ as `./play --web` does, through a door in front of it that counts the bytes that
+ * it sends, drops the connection of each request that `refuses(path)`, and can be shut for good.
+ * Nothing is routed in the browser, which would then cache nothing.
+ */
+async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
+  const server = spawn(SERVE, ['--no-build', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
+  const [line] = await once(server.stdout, 'data');
+  const behind = new URL(String(line).match(/http\S+/)[0]);
+  let sent = 0;
+  const open = new Set();
+  const door = createServer((request, response) => {
+    if (refuses(request.url)) return request.socket.destroy();
+    if (request.url.endsWith('/config.json')) {
+      return response.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-cache' }).end(CONFIGURATION);
+    }
+    const { method, url: path, headers } = request;
+    const onward = forward({ host: behind.hostname, port: behind.port, method, path, headers }, (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    onward.on('error', () => response.destroy());
+    request.pipe(onward);
+  });
+  door.on('connection', (socket) => {
+    open.add(socket);
+    socket.on('close', () => {
+      sent += socket.bytesWritten;
+      open.delete(socket);
+    });
+  });
+  door.listen(0, host);
+  await once(door, 'listening');
+  return {
+    url: `http://${host}:${door.address().port}/`,
+    sent: () => [...open].reduce((sum, socket) => sum + socket.bytesWritten, sent),
+    shut() {
+      door.close();
+      door.closeAllConnections();
+      server.kill();
+    },
+  };
+}
+
+const all = ({ instances }, object) => instances.filter((one) => one.object === object);
+const keptFiles = (tab) => tab.page.evaluate(async () => (await (await caches.open('orbit-crew')).keys()).map(({ url }) => url));
+
+/** Taps the stage once the menu has settled and the services have answered, or failed to. */
+async function openStage(tab, index) {
+  await tab.untilRoom('rm_menu');
+  await tab.until('the configuration', () => tab.log.some((line) => line.startsWith('Enable intro:')));
+  await tab.tap(all(await tab.list(), 'btn_game')[index]);
+}
+
+/** With no network the other-games button says so, as on a device, and opens nothing. */
+async function askForOtherGames(tab) {
+  const pages = tab.page.context().pages().length;
+  const other = centreOf(await tab.find('btnOther'));
+  const noInternet = ({ sprite }) => sprite.endsWith('spr_dlg5_6.png');
+  await tab.until('the dialog', async (listing) => {
+    if (all(listing, 'dlg_pic').some(noInternet)) return true;
+    // Every third run asks first whether the game may be rated.
+    const [close] = all(listing, 'btn_close');
+    if (all(listing, 'dlg_pic').length > 0) await tab.tap(centreOf(close));
+    else if (all(listing, 'dlg').length === 0) await tab.tap(other);
+    await tab.frames(10);
+  });
+  assert.equal(tab.page.context().pages().length, pages);
+  await tab.tap(centreOf(await tab.find('dlg_btn')));
+  await tab.until('the dialog to close', (listing) => all(listing, 'dlg').length === 0);
+}
+
+describe('the game with no network', { concurrency: true }, () => {
+  test('after one visit online a reload, a new page and a restart play with the progress and the voices', async (t) => {
+    const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
+    const site = await openSite();
+    let device = await openKeptDevice(profile, { locale: 'fr-CA' });
+    const first = await Tab.open(device, site.url);
+    await first.page.locator('#play').waitFor();
+    const firstBytes = site.sent();
+    await first.pressPlay();
+    await first.untilRoom('rm_menu');
+    await first.quiet();
+    const pieces = await readdir(BUNDLES);
+    const kept = await keptFiles(first);
+    assert.deepEqual(pieces.filter((piece) => !kept.includes(`${site.url}bundles/${piece}`)), [], 'every bundle is kept');
+    const wholeVisit = site.sent();
+
+    const before = site.sent();
+    await first.page.reload();
+    await first.page.locator('#play').waitFor();
+    const secondBytes = site.sent() - before;
+    t.diagnostic(
+      `a first visit: ${firstBytes} bytes before the play button, ${(wholeVisit / 1e6).toFixed(2)} MB with all that is ` +
+        `kept; a second visit: ${secondBytes} bytes before the play button`,
+    );
+    assert.ok(secondBytes <= MOST_BYTES_OF_A_SECOND_VISIT);
+    await first.page.close();
+
+    site.shut();
+    await device.setOffline(true);
+    const visits = [
+      ['a reload', async (tab) => (await tab.page.reload(), tab)],
+      ['a new page', async (tab) => (await tab.page.close(), Tab.open(device, site.url))],
+      [
+        'a restart',
+        async (tab) => {
+          await device.close();
+          device = await openKeptDevice(profile, { locale: 'fr-CA', offline: true });
+          return Tab.open(device, site.url);
+        },
+      ],
+    ];
+    let tab = await Tab.open(device, site.url);
+    for (const [session, [name, visit]] of visits.entries()) {
+      tab = await visit(tab);
+      tab.log.length = 0;
+      await tab.pressPlay();
+      await tab.untilRoom('rm_menu');
+      assert.match(tab.log.join('\n'), new RegExp(`logo:\\{"start":"${session + 2}"\\}`), `${name}: the sessions are counted on`);
+      assert.doesNotMatch(tab.log.join('\n'), /language_menu/, `${name}: the language is kept`);
+      await tab.until(`${name}: a French voice`, ({ heard }) => heard.some((file) => file.startsWith('sound/fr/')));
+      assert.equal(await tab.page.evaluate(() => navigator.onLine), false);
+      await askForOtherGames(tab);
+    }
+    await tab.look('web-offline-menu');
+    // With no network the services cannot switch the intro off, so it comes first.
+    await openStage(tab, 0);
+    const puzzle = await tab.untilRoom('rm_puzzle');
+    assert.equal(all(puzzle, 'puzle_el').length, 6);
+    await tab.look('web-offline-puzzle');
+    await device.close();
+    await rm(profile, { recursive: true, force: true });
+  });
+
+  test('a stage that has not come says so, and "Try again" brings the game back with the progress', async () => {
+    const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
+    const site = await openSite({ refuses: (path) => path.includes('/stage-0-') });
+    const device = await openKeptDevice(profile);
+    const tab = await Tab.open(device, site.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    // The start is kept, the stage it leads to is not.
+    await tab.until('the start to be kept', async () => (await keptFiles(tab)).some((url) => url.includes('/bundles/start-')));
+    site.shut();
+    await device.setOffline(true);
+
+    await openStage(tab, 0);
+    const failure = tab.page.locator('#failure');
+    await failure.waitFor();
+    assert.match(await failure.innerText(), /could not be loaded/);
+    await tab.look('web-offline-failure');
+    tab.errors.length = 0;
+    tab.log.length = 0;
+    await failure.getByText('Try again').tap();
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    assert.match(tab.log.join('\n'), /logo:\{"start":"2"\}/, 'this is the second session');
+    await device.close();
+    await rm(profile, { recursive: true, force: true });
+  });
+
+  test('over plain HTTP on a home network, where nothing is kept, the game plays as before', async (t) => {
+    const address = Object.values(networkInterfaces())
+      .flat()
+      .find(({ family, internal }) => family === 'IPv4' && !internal)?.address;
+    if (!address) return t.skip('this machine has no network address');
+    const site = await openSite({ host: address });
+    const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
+    const device = await openKeptDevice(profile);
+    const tab = await Tab.open(device, site.url);
+    assert.equal(await tab.page.evaluate(() => 'serviceWorker' in navigator), false, 'an insecure page has no service worker');
+    await tab.pressPlay();
+    await openStage(tab, 0);
+    await tab.untilRoom('rm_puzzle');
+    await device.close();
+    site.shut();
+    await rm(profile, { recursive: true, force: true });
+  });
+
+  test('a browser that has no room to keep the game plays it online', async () => {
+    const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
+    const site = await openSite();
+    const device = await openKeptDevice(profile);
+    const page = device.pages()[0] ?? (await device.newPage());
+    const protocol = await device.newCDPSession(page);
+    await protocol.send('Storage.overrideQuotaForOrigin', { origin: new URL(site.url).origin, quotaSize: 4e6 });
+    const tab = await Tab.open(device, site.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    await tab.quiet();
+    const kept = await keptFiles(tab);
+    const pieces = await readdir(BUNDLES);
+    assert.ok(pieces.some((piece) => !kept.includes(`${site.url}bundles/${piece}`)), 'the browser has not kept it all');
+    await openStage(tab, 0);
+    await tab.untilRoom('rm_puzzle');
+    await device.close();
+    site.shut();
+    await rm(profile, { recursive: true, force: true });
+  });
+});
