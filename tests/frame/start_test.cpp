@@ -45,6 +45,19 @@ struct Start : BareRooms {
     std::string read(const std::string& name) {
         return read_back(options.saves / name).value_or("");
     }
+    /// Two starts with progress made between them: both are counted and the progress is kept,
+    /// whatever stands in the storage area.
+    void expect_two_starts_saved() {
+        launch_past_logo();
+        set_progress(0, 4);
+        launch_past_logo();
+
+        EXPECT_EQ(room(), Room::rm_menu);
+        EXPECT_EQ(saved("setting.json").number("run"), 2);
+        EXPECT_EQ(saved("setting.json").number("mks"), 4);
+        EXPECT_EQ(saved("metrica.json").number("session_num"), 2);
+        EXPECT_THAT(log(), Not(Contains(HasSubstr("save failed"))));
+    }
     static std::string today() {
         const std::time_t now = std::chrono::system_clock::to_time_t(device().now());
         char text[16];
@@ -208,15 +221,7 @@ TEST_F(Start, AFolderWhereANewMapIsWrittenStopsNoSave) {
     for (const char* name : {"setting.json.new", "metrica.json.new"}) {
         fs::create_directories(options.saves / name / "kept");
     }
-    launch_past_logo();
-    set_progress(0, 4);
-    launch_past_logo();
-
-    EXPECT_EQ(room(), Room::rm_menu);
-    EXPECT_EQ(saved("setting.json").number("run"), 2);
-    EXPECT_EQ(saved("setting.json").number("mks"), 4);
-    EXPECT_EQ(saved("metrica.json").number("session_num"), 2);
-    EXPECT_THAT(log(), Not(Contains(HasSubstr("save failed"))));
+    expect_two_starts_saved();
     EXPECT_TRUE(fs::exists(options.saves / "setting.json.new/kept"));
 }
 
@@ -228,15 +233,7 @@ TEST_F(Start, AFolderAtAMapsNameIsMovedAsideWithAllItHoldsAndTheMapIsSaved) {
     }
     // A name beside it that is taken already.
     write("setting.json.aside", "not the game's");
-    launch_past_logo();
-    set_progress(0, 4);
-    launch_past_logo();
-
-    EXPECT_EQ(room(), Room::rm_menu);
-    EXPECT_EQ(saved("setting.json").number("run"), 2);
-    EXPECT_EQ(saved("setting.json").number("mks"), 4);
-    EXPECT_EQ(saved("metrica.json").number("session_num"), 2);
-    EXPECT_THAT(log(), Not(Contains(HasSubstr("save failed"))));
+    expect_two_starts_saved();
     EXPECT_EQ(read("setting.json.aside"), "not the game's");
     EXPECT_EQ(read("setting.json.aside-2/inner/kept"), "not the game's");
     EXPECT_EQ(read("metrica.json.aside/inner/kept"), "not the game's");
