@@ -6,6 +6,7 @@
 #include "frame/saves.h"
 #include "frame/sound.h"
 #include "frame/swap_room.h"
+#include "host/files.h"
 
 namespace orbit {
 namespace {
@@ -19,6 +20,9 @@ void startupset() {
     runtime().randomize();
     runtime().host.window->keep_awake();
     game().project_directory = get_project_dir();
+    // Files that are written only now and then, such as `ver.json` and `garage.png`, leave their
+    // cut-short temporaries until the next start, not until their next write.
+    host::clear_cut_short(runtime().host.saves);
     get_setting();
     send_event(Place("date_install").name, {game().date_install.text("install_date")});
 }

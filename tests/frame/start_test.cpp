@@ -241,18 +241,30 @@ TEST_F(Start, AFolderAtAMapsNameIsMovedAsideWithAllItHoldsAndTheMapIsSaved) {
 
 TEST_F(Start, TemporariesThatCutShortSavesLeftAreClearedAtTheNextStart) {
     namespace fs = std::filesystem;
+    // A second start: `ver.json` stands already and is not written again, nor is `garage.png`
+    // before a puzzle.
+    launch_past_logo();
     // Saves that had to write beside a folder and were killed before they were done.
     std::vector<std::string> left;
-    for (const auto& [name, value] : maps) {
+    std::vector<std::string> names{"garage.png"};
+    for (const auto& [name, value] : maps) names.push_back(name);
+    for (const std::string& name : names) {
         fs::create_directories(options.saves / (name + ".new/kept"));
         for (const char* digits : {"3f09a2c4e1b7d605", "00c1d2e3f4a5b697"}) {
             write(left.emplace_back(name + ".new-" + digits), "cut short");
         }
     }
+    // Names of another form, and what is not a plain file of the game's, are not its temporaries.
+    const std::string kept[] = {"garage.png.new-3f09a2c4e1b7d60", "notes.new-3F09A2C4E1B7D605",
+                                "photo.new-00c1d2e3f4a5b697x"};
+    for (const std::string& name : kept) write(name, "not the game's");
+    fs::create_directories(options.saves / "old.new-00c1d2e3f4a5b697/inner");
     launch_past_logo();
 
     for (const std::string& name : left) EXPECT_FALSE(fs::exists(options.saves / name)) << name;
-    EXPECT_EQ(saved("setting.json").number("run"), 1);
+    for (const std::string& name : kept) EXPECT_EQ(read(name), "not the game's") << name;
+    EXPECT_TRUE(fs::exists(options.saves / "old.new-00c1d2e3f4a5b697/inner"));
+    EXPECT_EQ(saved("setting.json").number("run"), 2);
     EXPECT_TRUE(fs::exists(options.saves / "setting.json.new/kept"));
 }
 
