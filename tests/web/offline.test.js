@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
-import { mkdtemp, readdir, rm } from 'node:fs/promises';
+import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
 import { createServer, request as forward } from 'node:http';
 import { networkInterfaces, tmpdir } from 'node:os';
 import { join } from 'node:path';
@@ -25,6 +25,8 @@ const CONFIGURATION = JSON.stringify({ intro_on: 0 });
  * Nothing is routed in the browser, which would then cache nothing.
  */
 async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
+  /** A page that the door gives in place of the site's own, as a new build's. */
+  let page = null;
   const server = spawn(SERVE, ['--no-build', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [line] = await once(server.stdout, 'data');
   const behind = new URL(String(line).match(/http\S+/)[0]);
@@ -32,6 +34,9 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
   const open = new Set();
   const door = createServer((request, response) => {
     if (refuses(request.url)) return request.socket.destroy();
+    if (page && /^\/(index\.html)?(\?|$)/.test(request.url)) {
+      return response.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-cache' }).end(page);
+    }
     if (request.url.endsWith('/config.json')) {
       return response.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-cache' }).end(CONFIGURATION);
     }
@@ -55,6 +60,7 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
   return {
     url: `http://${host}:${door.address().port}/`,
     sent: () => [...open].reduce((sum, socket) => sum + socket.bytesWritten, sent),
+    answerPage: (text) => (page = text),
     shut() {
       door.close();
       door.closeAllConnections();
@@ -177,6 +183,32 @@ describe('the game with no network', { concurrency: true }, () => {
     await tab.pressPlay();
     await tab.untilRoom('rm_menu');
     assert.match(tab.log.join('\n'), /logo:\{"start":"2"\}/, 'this is the second session');
+    await device.close();
+    await rm(profile, { recursive: true, force: true });
+  });
+
+  test('a visit to a new build that ends before it is kept leaves the kept game to start with no network', async () => {
+    const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
+    const site = await openSite({ refuses: (path) => path.startsWith('/code-000000000000/') });
+    const device = await openKeptDevice(profile);
+    const tab = await Tab.open(device, site.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    await tab.quiet();
+
+    // The new build's page is there, but the visit never gets its code.
+    const page = await readFile(new URL('../../build/web/index.html', import.meta.url), 'utf8');
+    site.answerPage(page.replace(/code-[0-9a-f]{12}/g, 'code-000000000000'));
+    await tab.page.reload();
+    await tab.page.locator('#failure').waitFor();
+    site.shut();
+    await device.setOffline(true);
+
+    await tab.page.reload();
+    await tab.page.locator('#play:visible, #failure:visible').first().waitFor();
+    assert.equal(await tab.page.locator('#failure').isVisible(), false, 'the kept page is the one whose files are kept');
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
     await device.close();
     await rm(profile, { recursive: true, force: true });
   });

@@ -103,12 +103,15 @@ export class Assets {
   }
 
   /**
-   * Has `keeper` keep `files` and then every bundle, in the background, each file only while no
-   * bundle is being fetched for the game; then the files of earlier builds are dropped.
+   * Has `keeper` keep the first bundle, `files` and then every other bundle, in the background,
+   * each file only while no bundle is being fetched for the game; then the files of earlier builds
+   * are dropped.
    */
   async keep(keeper, files, page, code) {
-    const pieces = this.#bundles.flatMap(({ pieces }) => pieces);
-    const all = [...files, ...pieces.map(({ url, size }) => ({ url: new URL(url, location.href).href, size }))];
+    const piecesOf = ({ pieces }) => pieces.map(({ url, size }) => ({ url: new URL(url, location.href).href, size }));
+    const [first, ...later] = this.#bundles;
+    // What the game starts with comes before the rest.
+    const all = [...piecesOf(first), ...files, ...later.flatMap(piecesOf)];
     if (await keeper.keep(all, () => this.#mayKeep())) await keeper.dropAllBut(all, page, code);
   }
 

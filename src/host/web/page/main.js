@@ -86,7 +86,12 @@ function keepTheGame() {
   const pageFiles = ['', 'app.webmanifest', 'icon.png'].map(here);
   const codeFiles = site.code.map((name) => new URL(name, code).href);
   const program = site.program.pieces.map(({ url, size }) => ({ url: here(url), size }));
-  const files = [...[...pageFiles, ...codeFiles].map((url) => ({ url, size: null })), ...program];
+  // The page last, so that the page kept for a start with no network finds all that it names.
+  const files = [
+    ...codeFiles.map((url) => ({ url, size: null })),
+    ...program,
+    ...pageFiles.map((url) => ({ url, size: null, fresh: true })),
+  ];
   page.assets.keep(keeper, files, here(''), code.slice(here('').length)).catch((error) => console.warn(error));
 }
 

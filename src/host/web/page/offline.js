@@ -68,15 +68,17 @@ export class Keeper {
   }
 
   /**
-   * Has each of `files` ({ url, size }; a size of null is not checked) kept, one after the other, in
-   * their order. `mayGo()` is awaited before each, and the signal that it gives puts that file off
-   * when it aborts. Gives true once all are kept, false at the first that the browser will not keep
+   * Has each of `files` ({ url, size, fresh }; a size of null is not checked) kept, one after the
+   * other, in their order; one that is `fresh` is fetched and kept anew even where it is kept.
+   * `mayGo()` is awaited before each, and the signal that it gives puts that file off when it
+   * aborts. Gives true once all are kept, false at the first that the browser will not keep
    * or the server no longer has (a newer build stands there).
    */
   async keep(files, mayGo) {
     await this.#controlled;
-    for (const { url, size } of files) {
-      while (!(await this.has(url))) {
+    for (const { url, size, fresh } of files) {
+      let anew = Boolean(fresh);
+      while (anew || !(await this.has(url))) {
         const signal = await mayGo();
         let response;
         try {
@@ -98,6 +100,7 @@ export class Keeper {
           continue;
         }
         if (!(await this.#kept(url))) return false;
+        anew = false;
       }
     }
     return true;

@@ -2,7 +2,8 @@
 //
 // The files named after their contents never change: once kept, they are answered from the cache.
 // The page itself, its manifest and its icon are asked for each time, so that a new build is seen,
-// and answered from the cache only when the network fails. Everything else, the services among it,
+// and answered from the cache only when the network fails; the page is kept only once all that it
+// needs to start has been. Everything else, the services among it,
 // goes to the network as if this worker were not there.
 
 const CACHE = 'orbit-crew';
@@ -44,9 +45,13 @@ async function contentsFile(request, event) {
   return (await cached(request.url)) ?? fetchAndKeep(request, request.url, event);
 }
 
+/**
+ * The page that the browser opens is not kept as it comes: a visit to a new build may end before
+ * the files that its page names are kept. The page keeps it once they are, asking for it itself.
+ */
 async function pageFile(request, key, event) {
   try {
-    return await fetchAndKeep(request, key, event);
+    return await (request.mode === 'navigate' ? fetch(request) : fetchAndKeep(request, key, event));
   } catch (error) {
     const kept = await cached(key);
     if (kept) return kept;
