@@ -21,8 +21,12 @@ void startupset() {
     runtime().host.window->keep_awake();
     game().project_directory = get_project_dir();
     // Files that are written only now and then, such as `ver.json` and `garage.png`, leave their
-    // cut-short temporaries until the next start, not until their next write.
-    host::clear_cut_short(runtime().host.saves);
+    // cut-short temporaries until the next start, not until their next write. Only the names of
+    // the game's own files: the storage area may be any folder.
+    for (const char* name : {"setting.json", "metrica.json", "upd.map", "intro_outro.json",
+                             "install_date.json", "ver.json", "garage.png"}) {
+        host::clear_cut_short(runtime().host.saves / name);
+    }
     get_setting();
     send_event(Place("date_install").name, {game().date_install.text("install_date")});
 }

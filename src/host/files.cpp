@@ -97,23 +97,18 @@ std::string unusual_name(const std::string& name) {
     return name + std::string(unusual_mark) + digits;
 }
 
-/// Whether `entry` is a name that `unusual_name` gives for `name`, or for any name when that is
-/// empty.
-bool is_unusual_name(std::string_view entry, std::string_view name) {
-    const std::size_t tail = unusual_mark.size() + unusual_digits;
-    if (entry.size() <= tail || (!name.empty() && entry.size() != name.size() + tail)) return false;
-    const std::string_view head = entry.substr(0, entry.size() - tail);
-    const std::string_view digits = entry.substr(entry.size() - unusual_digits);
+/// Whether `entry` is a name that `unusual_name` gives for `name`.
+bool is_unusual_name(std::string_view entry, const std::string& name) {
+    const std::size_t head = name.size() + unusual_mark.size();
     const auto is_digit = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
-    return (name.empty() || head == name) &&
-           entry.substr(head.size(), unusual_mark.size()) == unusual_mark &&
-           std::all_of(digits.begin(), digits.end(), is_digit);
+    return entry.size() == head + unusual_digits && entry.substr(0, name.size()) == name &&
+           entry.substr(name.size(), unusual_mark.size()) == unusual_mark &&
+           std::all_of(entry.begin() + static_cast<std::ptrdiff_t>(head), entry.end(), is_digit);
 }
 
-/// Removes the temporaries that writes of `name` (of any file, when it is empty) that were cut
-/// short left under unusual names: only regular files of this account with no other name, as the
-/// game makes them.
-void clear_unusual_temporaries(int folder, std::string_view name) {
+/// Removes the temporaries that writes of `name` that were cut short left under unusual names:
+/// only regular files of this account with no other name, as the game makes them.
+void clear_unusual_temporaries(int folder, const std::string& name) {
     const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listed < 0) return;
     DIR* const entries = ::fdopendir(listed);
@@ -232,10 +227,11 @@ bool replace_file(const Path& path, std::string_view bytes, FolderInPlace folder
     return replaced;
 }
 
-void clear_cut_short(const Path& folder) {
-    const int held = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void clear_cut_short(const Path& path) {
+    const Path holder = path.has_parent_path() ? path.parent_path() : Path(".");
+    const int held = ::open(holder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (held < 0) return;
-    clear_unusual_temporaries(held, {});
+    clear_unusual_temporaries(held, path.filename().string());
     ::close(held);
 }
 

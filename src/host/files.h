@@ -38,10 +38,9 @@ enum class FolderInPlace {
 [[nodiscard]] bool replace_file(const Path& path, std::string_view bytes,
                                 FolderInPlace folder = FolderInPlace::stays);
 
-/// Clears in `folder` what replacing writes that a kill cut short left under names of their own,
-/// whichever file they were for: regular files of this account with no other name, named
-/// `NAME.new-` and 16 hex digits.
-void clear_cut_short(const Path& folder);
+/// Clears what replacing writes of the file that a kill cut short left under names of their own,
+/// `NAME.new-` and 16 hex digits beside it: regular files of this account with no other name.
+void clear_cut_short(const Path& path);
 
 /// A plain write, for files that are checked before anything relies on them.
 [[nodiscard]] bool write_file(const Path& path, std::string_view bytes);

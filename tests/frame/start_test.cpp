@@ -256,14 +256,14 @@ TEST_F(Start, TemporariesThatCutShortSavesLeftAreClearedAtTheNextStart) {
     }
     // Names of another form, and what is not a plain file of the game's, are not its temporaries.
     const std::string kept[] = {"garage.png.new-3f09a2c4e1b7d60", "notes.new-3F09A2C4E1B7D605",
-                                "photo.new-00c1d2e3f4a5b697x"};
+                                "photo.new-00c1d2e3f4a5b697x", "notes.new-3f09a2c4e1b7d605"};
     for (const std::string& name : kept) write(name, "not the game's");
-    fs::create_directories(options.saves / "old.new-00c1d2e3f4a5b697/inner");
+    fs::create_directories(options.saves / "setting.json.new-aaaaaaaaaaaaaaaa/inner");
     launch_past_logo();
 
     for (const std::string& name : left) EXPECT_FALSE(fs::exists(options.saves / name)) << name;
     for (const std::string& name : kept) EXPECT_EQ(read(name), "not the game's") << name;
-    EXPECT_TRUE(fs::exists(options.saves / "old.new-00c1d2e3f4a5b697/inner"));
+    EXPECT_TRUE(fs::exists(options.saves / "setting.json.new-aaaaaaaaaaaaaaaa/inner"));
     EXPECT_EQ(saved("setting.json").number("run"), 2);
     EXPECT_TRUE(fs::exists(options.saves / "setting.json.new/kept"));
 }

@@ -81,12 +81,14 @@ async function load() {
 /** Once the child plays, the whole game follows into the browser's keeping, after what is needed now. */
 function keepTheGame() {
   keeping = true;
-  const here = (name) => new URL(name, location.href).href;
+  // The page is kept under its folder's address, however it was opened.
+  const folder = new URL('.', location.href).href;
+  const here = (name) => new URL(name, folder).href;
   const code = new URL('.', import.meta.url).href;
   const pageFiles = ['', 'app.webmanifest', 'icon.png'].map(here);
   const codeFiles = site.code.map((name) => new URL(name, code).href);
   const program = site.program.pieces.map(({ url, size }) => ({ url: here(url), size }));
-  // The page last, so that the page kept for a start with no network finds all that it names.
+  // The page last, so that it is kept for a start with no network only once what it needs is.
   const files = [
     ...codeFiles.map((url) => ({ url, size: null })),
     ...program,

@@ -3,8 +3,8 @@
 // The files named after their contents never change: once kept, they are answered from the cache.
 // The page itself, its manifest and its icon are asked for each time, so that a new build is seen,
 // and answered from the cache only when the network fails; the page is kept only once all that it
-// needs to start has been. Everything else, the services among it,
-// goes to the network as if this worker were not there.
+// needs to start has been. Everything else, the services among it, goes to the network as if this
+// worker were not there.
 
 const CACHE = 'orbit-crew';
 const SCOPE = new URL(self.registration.scope);
