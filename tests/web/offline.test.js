@@ -97,6 +97,22 @@ async function askForOtherGames(tab) {
   await tab.until('the dialog to close', (listing) => all(listing, 'dlg').length === 0);
 }
 
+/** A first visit online, on a profile of its own, that plays up to the menu. */
+async function visitOnce(siteOptions) {
+  const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
+  const site = await openSite(siteOptions);
+  const device = await openKeptDevice(profile);
+  const tab = await Tab.open(device, site.url);
+  await tab.pressPlay();
+  await tab.untilRoom('rm_menu');
+  const end = async () => {
+    await device.close();
+    site.shut();
+    await rm(profile, { recursive: true, force: true });
+  };
+  return { site, device, tab, end };
+}
+
 describe('the game with no network', { concurrency: true }, () => {
   test('after one visit online a reload, a new page and a restart play with the progress and the voices', async (t) => {
     const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
@@ -161,12 +177,7 @@ describe('the game with no network', { concurrency: true }, () => {
   });
 
   test('a stage that has not come says so, and "Try again" brings the game back with the progress', async () => {
-    const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
-    const site = await openSite({ refuses: (path) => path.includes('/stage-0-') });
-    const device = await openKeptDevice(profile);
-    const tab = await Tab.open(device, site.url);
-    await tab.pressPlay();
-    await tab.untilRoom('rm_menu');
+    const { site, device, tab, end } = await visitOnce({ refuses: (path) => path.includes('/stage-0-') });
     // The start is kept, the stage it leads to is not.
     await tab.until('the start to be kept', async () => (await keptFiles(tab)).some((url) => url.includes('/bundles/start-')));
     site.shut();
@@ -183,17 +194,11 @@ describe('the game with no network', { concurrency: true }, () => {
     await tab.pressPlay();
     await tab.untilRoom('rm_menu');
     assert.match(tab.log.join('\n'), /logo:\{"start":"2"\}/, 'this is the second session');
-    await device.close();
-    await rm(profile, { recursive: true, force: true });
+    await end();
   });
 
   test('a visit to a new build that ends before it is kept leaves the kept game to start with no network', async () => {
-    const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
-    const site = await openSite({ refuses: (path) => path.startsWith('/code-000000000000/') });
-    const device = await openKeptDevice(profile);
-    const tab = await Tab.open(device, site.url);
-    await tab.pressPlay();
-    await tab.untilRoom('rm_menu');
+    const { site, device, tab, end } = await visitOnce({ refuses: (path) => path.startsWith('/code-000000000000/') });
     await tab.quiet();
 
     // The new build's page is there, but the visit never gets its code.
@@ -209,8 +214,7 @@ describe('the game with no network', { concurrency: true }, () => {
     assert.equal(await tab.page.locator('#failure').isVisible(), false, 'the kept page is the one whose files are kept');
     await tab.pressPlay();
     await tab.untilRoom('rm_menu');
-    await device.close();
-    await rm(profile, { recursive: true, force: true });
+    await end();
   });
 
   test('over plain HTTP on a home network, where nothing is kept, the game plays as before', async (t) => {
