@@ -120,6 +120,41 @@ TEST_F(Programs, ASeedAndItsCommandsReplayARunExactly) {
     }
 }
 
+TEST_F(Programs, TheDeviceLanguageIsReadAsALocaleIs) {
+    // Offline, a first start goes straight to the menu in English, asks about the voices of a
+    // language that has a pack to fetch, and shows the grid for a language without one.
+    struct Case {
+        Lines words;
+        const char* room;
+        bool asks;
+    };
+    const std::vector<Case> cases = {
+        {{"--lang", "EN"}, "rm_menu", false},
+        {{"--lang", "C"}, "rm_menu", false},
+        {{"--lang", "pt-BR"}, "rm_langSel", true},
+        {{"--lang", "de_DE.UTF-8"}, "rm_langSel", true},
+        {{"--lang", "sw"}, "rm_langSel", false},
+        {{"env", "LC_ALL=PT_br.UTF-8", "LANG=en_GB.UTF-8"}, "rm_langSel", true},
+        {{"env", "-u", "LC_ALL", "-u", "LC_MESSAGES", "LANG=EN_us"}, "rm_menu", false},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(testing::PrintToString(each.words));
+        const TempFolder saves;
+        const bool by_option = each.words.front() == "--lang";
+        Lines words = by_option ? Lines{} : each.words;
+        words.insert(words.end(), {program("playtest"), "--saves", saves.path, "--offline"});
+        if (by_option) words.insert(words.end(), each.words.begin(), each.words.end());
+        const Outcome outcome = run_command(words, "step 300\nlist\n");
+        ASSERT_EQ(outcome.status, 0);
+        const json room = json::parse(outcome.out.back());
+        EXPECT_EQ(room["room"], each.room);
+        const auto& shown = room["instances"];
+        EXPECT_EQ(std::any_of(shown.begin(), shown.end(),
+                              [](const json& one) { return one["object"] == "dlg"; }),
+                  each.asks);
+    }
+}
+
 TEST_F(Programs, ABadOptionGetsOneLineAndStatusTwo) {
     const std::vector<Lines> bad = {
         {"--what"},
@@ -130,6 +165,9 @@ TEST_F(Programs, ABadOptionGetsOneLineAndStatusTwo) {
         {"--size", "99999x9"},
         {"--system", "amiga"},
         {"--lang", "../en"},
+        {"--lang", ""},
+        {"--lang", "english"},
+        {"--lang", "d3_DE"},
         {"--services", "ftp://host/"},
         {"--analytics", "file:///events"},
         {"--seed", "many"},

@@ -50,9 +50,16 @@ void declare(CLI::App& app, Program program, Options& options) {
            "--system", [&](const std::string& name) { options.system = systems.at(name); },
            "The system kind that the game sees; windows is the developer's run")
         ->check(CLI::IsMember(systems));
-    app.add_option("--lang", options.language, "The device language")
+    app.add_option_function<std::string>(
+           "--lang",
+           [&](const std::string& locale) {
+               options.language = host::native::language_of_locale(locale);
+           },
+           "The device language, read as a locale is: fr, pt-BR and de_DE.UTF-8 will do")
         ->type_name("CODE")
-        ->check(expecting("a language code, such as fr", services::is_language_code));
+        ->check(expecting("a language code, such as fr", [](std::string_view locale) {
+            return services::is_language_code(host::native::language_of_locale(locale));
+        }));
     app.add_flag("--offline", options.offline, "Report no network");
     app.add_option_function<std::string>(
            "--size", [&](const std::string& text) { options.size = parse_size(text); },

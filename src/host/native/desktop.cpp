@@ -2,6 +2,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,12 +38,17 @@ Path user_data_folder() {
     return home.is_absolute() ? home / ".local/share/orbit-crew" : Path();
 }
 
+std::string language_of_locale(std::string_view locale) {
+    std::string code(locale.substr(0, locale.find_first_of("_-.@")));
+    if (code == "C" || code == "POSIX") return "en";
+    for (char& c : code) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return code;
+}
+
 std::string locale_language() {
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
         const std::string locale = environment(name);
-        if (locale.empty()) continue;
-        const std::string code = locale.substr(0, locale.find_first_of("_.@"));
-        return code == "C" || code == "POSIX" ? "en" : code;
+        if (!locale.empty()) return language_of_locale(locale);
     }
     return "en";
 }

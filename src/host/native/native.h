@@ -38,6 +38,11 @@ Path program_folder();
 /// The game's folder in the user's data folder, always an absolute path; empty when the user has
 /// no home folder.
 Path user_data_folder();
+/// The language that a locale or a language tag names: what comes before any "_", "-", "." or
+/// "@", in lowercase, so that "pt_BR.UTF-8", "pt-BR" and "PT" are all "pt"; "en" for the C and
+/// POSIX locales. Whether that is a language code at all is for the caller to check.
+std::string language_of_locale(std::string_view locale);
+/// The language of the user's locale.
 std::string locale_language();
 
 class Desktop : public Device {
