@@ -508,6 +508,7 @@ TEST_F(Services, AnIndexThatIsAmissFetchesNoFile) {
         {"/files/1/name", "coming_soon.ogg"},
         {"/files/1/size", -1},
         {"/files/1/size", 1LL << 40},
+        {"/files/1/size", services::max_voice_bytes + 1},
         {"/files/1/xxh64", nullptr},
     };
     for (const auto& [place, value] : changes) {
