@@ -12,8 +12,9 @@ constexpr double frame_seconds = 1.0 / frames_a_second;
 /// Far more than the longest tune takes.
 constexpr std::size_t max_sound_bytes = 32 << 20;
 
-std::shared_ptr<host::Clip> load_clip(const host::Path& file) {
-    std::optional<std::string> bytes = host::read_file(file, max_sound_bytes);
+std::shared_ptr<host::Clip> load_clip(const host::Path& file,
+                                      std::size_t max_bytes = max_sound_bytes) {
+    std::optional<std::string> bytes = host::read_file(file, max_bytes);
     auto reader = bytes ? host::open_ogg(*bytes) : nullptr;
     return reader ? std::make_shared<host::Clip>(std::move(reader), std::move(*bytes)) : nullptr;
 }
@@ -94,8 +95,9 @@ Sound Audio::play(const std::string& asset, bool loop, int priority) {
     return start(clip, asset, loop, priority);
 }
 
-Sound Audio::play_file(const host::Path& file, const std::string& name, int priority) {
-    return start(load_clip(file), name, false, priority);
+Sound Audio::play_file(const host::Path& file, const std::string& name, int priority,
+                       std::size_t max_bytes) {
+    return start(load_clip(file, max_bytes), name, false, priority);
 }
 
 Sound Audio::start(std::shared_ptr<host::Clip> clip, const std::string& name, bool loop,

@@ -50,8 +50,10 @@ public:
 
     /// Empty when there is no such asset, or every channel plays something at least as important.
     Sound play(const std::string& asset, bool loop, int priority);
-    /// Plays an Ogg file once, under that name; empty when it cannot be decoded.
-    Sound play_file(const host::Path& file, const std::string& name, int priority);
+    /// Plays an Ogg file once, under that name; empty when it cannot be decoded or is larger than
+    /// `max_bytes`, and then it is left unread.
+    Sound play_file(const host::Path& file, const std::string& name, int priority,
+                    std::size_t max_bytes);
 
     /// Every sound of that name that plays now.
     [[nodiscard]] std::vector<Sound> sounds_of(std::string_view asset) const;

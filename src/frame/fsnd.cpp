@@ -43,7 +43,7 @@ bool fsnd::play_in(const std::string& language) {
     const host::Host& host = runtime().host;
     f_name = path_of(name, language);
     sound = audio().play_file((language == "en" ? host.assets : host.saves) / f_name, f_name,
-                              effect_priority);
+                              effect_priority, services::max_voice_bytes);
     return sound.playing();
 }
 

@@ -10,7 +10,8 @@
 namespace host {
 
 struct Request {
-    /// `http`, `https` or `file`; a redirect never leads to `file`.
+    /// `http`, `https` or `file`; a redirect never leads to `file`. At a `file` address anything
+    /// but a regular file, such as a pipe, fails at once, as a missing file does.
     std::string url;
     /// A longer answer is a failure.
     std::size_t max_bytes = 0;

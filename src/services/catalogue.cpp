@@ -59,7 +59,7 @@ std::vector<PackFile> files_in(const std::string& listing, const std::string& co
     for (const json& language : parsed.at("languages")) {
         if (!language.contains("code") || language["code"] != code) continue;
         for (const json& file : language.at("files")) {
-            if (!file.at("size").is_number_unsigned() || file["size"] > max_pack_bytes) return {};
+            if (!file.at("size").is_number_unsigned() || file["size"] > max_voice_bytes) return {};
             const PackFile& added = files.emplace_back(
                 PackFile{file.at("name").get<std::string>(), file["size"].get<std::size_t>(),
                          file.at("xxh64").get<std::string>()});

@@ -151,7 +151,7 @@ TEST_F(Audio, ABadFileIsRefusedOrEndsInItsTime) {
 
     const std::string good = *read_back(tone + ".ogg");
     const auto start = [&](const std::string& bytes) {
-        return runtime->audio.play_file(file("bad.ogg", bytes), "bad", 10);
+        return runtime->audio.play_file(file("bad.ogg", bytes), "bad", 10, 1 << 20);
     };
     for (const std::string& bytes :
          {std::string(), good.substr(0, 500), "OggS" + std::string(9000, 'x')}) {

@@ -81,14 +81,25 @@ TEST_F(Sounds, APhraseComesFromThePackThenFromEnglishAndElseCallsBackAtOnce) {
     const std::string voice = *read_back(options.assets / "sound/en/hello.ogg");
     install("sound/fr/hello.ogg", voice);
     install("sound/fr/gc_mks.ogg", "not a sound");
+    // Padding after the last page leaves a file that plays, but one larger than any line needs is
+    // left unread.
+    const auto padded = [&](std::size_t size) {
+        return voice + std::string(size - voice.size(), 0);
+    };
+    install("sound/fr/gc_bye_bye.ogg", padded(services::max_voice_bytes));
+    install("sound/fr/gc_come_again.ogg", padded(services::max_voice_bytes + 1));
     install("hello.ogg", voice);
     game().current_mod = "fr";
-    for (const char* name : {"hello", "hello.ogg", "gc_mks", "coming_soon"}) snd_lfplay(name);
+    for (const char* name :
+         {"hello", "hello.ogg", "gc_mks", "coming_soon", "gc_bye_bye", "gc_come_again"}) {
+        snd_lfplay(name);
+    }
     game().current_mod = "..";
     snd_lfplay("hello");
     EXPECT_THAT(heard(),
                 ElementsAre("sound/fr/hello.ogg", "sound/fr/hello.ogg", "sound/en/gc_mks.ogg",
-                            "sound/en/coming_soon.ogg", "sound/en/hello.ogg"));
+                            "sound/en/coming_soon.ogg", "sound/fr/gc_bye_bye.ogg",
+                            "sound/en/gc_come_again.ogg", "sound/en/hello.ogg"));
 
     probe("a"), probe("b");
     EXPECT_FALSE(snd_lfplay("nothing", Callback::to_every<Probe>(1)).playing());

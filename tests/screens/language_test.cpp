@@ -11,6 +11,7 @@
 #include "screens/lang_control.h"
 #include "support/http_server.h"
 #include "support/menus.h"
+#include "support/planted.h"
 
 namespace orbit {
 namespace {
@@ -43,14 +44,19 @@ protected:
         return std::count_if(log().begin(), log().end(),
                              [](const std::string& line) { return line.ends_with(toast); });
     }
-    /// Serves the French pack with one file damaged.
-    void serve_a_bad_pack() {
+    /// Serves the French pack from a folder of its own.
+    void serve_the_pack() {
         const host::Path sound = options.assets / "../services/sound";
+        fs::remove_all(server.path / "sound");
         fs::create_directories(server.path / "sound");
         fs::copy(sound / "fr.json", server.path / "sound");
         fs::copy(sound / "fr", server.path / "sound/fr");
-        ASSERT_TRUE(host::replace_file(server.path / "sound/fr/hello.ogg", "noise"));
         options.addresses.services = Options::file_url(server.path);
+    }
+    /// Serves the French pack with one file damaged.
+    void serve_a_bad_pack() {
+        serve_the_pack();
+        ASSERT_TRUE(host::replace_file(server.path / "sound/fr/hello.ogg", "noise"));
     }
 
     /// The files of the French pack, as the bundled listing names them.
@@ -372,6 +378,27 @@ TEST_F(LanguageRoom, ADamagedPackChangesNothingAndTheGridComesBackOnce) {
     EXPECT_EQ(grid().size(), 19);
     EXPECT_TRUE(button("fr")->download);
     EXPECT_EQ(game().current_mod, "en");
+}
+
+// A pipe in the services folder, even one that would give the right bytes to a reader that
+// waited, is refused at once, as a file that is missing.
+TEST_F(LanguageRoom, APipeInTheServicesFolderIsNeverWaitedOnAndTheDownloadFails) {
+    for (const std::string planted : {"sound/fr.json", "sound/fr/hello.ogg"}) {
+        SCOPED_TRACE(planted);
+        serve_the_pack();
+        const host::Path place = server.path / planted;
+        const std::string bytes = read_back(place).value();
+        fs::remove(place);
+        const ServedPipe pipe(place, bytes);
+        options.saves = server.path / ("saves of " + fs::path(planted).filename().string());
+        first_launch_on("fr");
+        wait_for_menu_or_dialog();
+        EXPECT_EQ(open_dialog_name(), "start_lang");
+        EXPECT_FALSE(fs::exists(options.saves / "sound/fr"));
+        push_dialog_button(*this, "start en language");
+        EXPECT_EQ(room(), Room::rm_menu);
+        EXPECT_EQ(saved("setting.json").text("lang"), "en");
+    }
 }
 
 TEST_F(LanguageRoom, OnlyPlainLanguageCodesAndWholePacksCount) {

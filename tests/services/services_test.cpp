@@ -231,6 +231,61 @@ TEST_F(Services, FramesGoOnWhileAServerSaysNothingUntilTheTransferTimesOut) {
     EXPECT_EQ(succeeded, false);
 }
 
+// A folder's file is read as the network library reads its addresses, and what is not a regular
+// file is refused at once, even a pipe whose writer would come at last.
+TEST_F(Services, AFileAddressIsAnsweredFromThePollAndNothingButARegularFileIsRead) {
+    connect(server.url());
+    const host::Path files = folder.path / "a folder";
+    fs::create_directories(files);
+    ASSERT_TRUE(host::write_file(files / "plain file", "bytes"));
+    const ServedPipe pipe(files / "pipe", "bytes");
+    fs::create_symlink(files / "pipe", files / "link");
+    const std::string base = Options::file_url(files) + "/";
+    const std::string plain = base + "plain%20file";
+    const std::string far = plain.substr(std::string_view("file://").size());
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {plain, "bytes"},
+        {"file://localhost" + far, "bytes"},
+        {plain + "?query#fragment", "bytes"},
+        {"file://elsewhere" + far, std::nullopt},
+        {base + "nothing", std::nullopt},
+        {base + "pipe", std::nullopt},
+        {base + "link", std::nullopt},
+        {base, std::nullopt},
+        {base + "plain%00file", std::nullopt},
+    };
+    for (const auto& [url, body] : cases) {
+        SCOPED_TRACE(url);
+        std::optional<std::optional<std::string>> answer;
+        std::vector<std::size_t> progress;
+        const auto ticket =
+            host.network->fetch({.url = url,
+                                 .max_bytes = 99,
+                                 .progress = [&](auto bytes) { progress.push_back(bytes); }},
+                                [&](auto got) { answer = got; });
+        EXPECT_FALSE(answer);
+        host.network->poll();
+        EXPECT_EQ(answer, std::optional<std::optional<std::string>>(body));
+        EXPECT_EQ(progress, body ? std::vector<std::size_t>{5} : std::vector<std::size_t>{});
+    }
+
+    std::optional<std::string> answer;
+    const auto answered = [&](std::size_t max_bytes) {
+        answer.reset();
+        auto ticket = host.network->fetch({plain, max_bytes}, [&](auto got) { answer = got; });
+        host.network->poll();
+        return answer.has_value();
+    };
+    EXPECT_TRUE(answered(5));
+    EXPECT_FALSE(answered(4));
+    // A dropped ticket is never answered.
+    auto dropped = host.network->fetch({plain, 99}, [&](auto got) { answer = got; });
+    answer.reset();
+    dropped.reset();
+    host.network->poll();
+    EXPECT_FALSE(answer);
+}
+
 TEST_F(Services, ASlowLineThatKeepsMovingBringsThePackWhole) {
     server.serve("sound/fr.json", small_listing().dump());
     server.trickle(8 << 10, "sound/");
@@ -453,6 +508,7 @@ TEST_F(Services, AnIndexThatIsAmissFetchesNoFile) {
         {"/files/1/name", "coming_soon.ogg"},
         {"/files/1/size", -1},
         {"/files/1/size", 1LL << 40},
+        {"/files/1/size", services::max_voice_bytes + 1},
         {"/files/1/xxh64", nullptr},
     };
     for (const auto& [place, value] : changes) {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "host/files.h"
 #include "host/native/native.h"
 
 namespace host::native {
@@ -11,6 +12,49 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Multi = std::shared_ptr<CURLM>;
+
+/// Where an address leads, read as the library reads addresses.
+struct Address {
+    bool is_file = false;
+    /// Of a `file:` address: its path with the escapes decoded, the query and fragment left out;
+    /// the host part is empty or this machine.
+    Path path;
+};
+
+std::optional<Address> parse(const std::string& url) {
+    const std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
+    char* scheme = nullptr;
+    if (!parsed ||
+        curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(),
+                     CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
+        curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    const bool is_file = std::string_view(scheme) == "file";
+    curl_free(scheme);
+    if (!is_file) return Address{};
+    char* path = nullptr;
+    if (curl_url_get(parsed.get(), CURLUPART_PATH, &path, CURLU_URLDECODE) != CURLUE_OK) {
+        return std::nullopt;
+    }
+    Address address{true, path};
+    curl_free(path);
+    return address;
+}
+
+/// A `file:` address is read by the game's own reader, which refuses anything but a regular file
+/// at once, where the library would wait in its open for the writer of a pipe. Its answer comes
+/// from the next poll, as a transfer's would.
+struct FileRead {
+    Request request;
+    Network::Done done;
+    /// None for an address that leads nowhere.
+    std::optional<Path> path;
+
+    [[nodiscard]] std::optional<std::string> read() const {
+        return path ? read_file(*path, request.max_bytes) : std::nullopt;
+    }
+};
 
 class Transfer {
 public:
@@ -23,7 +67,7 @@ public:
           done_(std::move(done)),
           deadline_(std::move(deadline)) {
         curl_easy_setopt(easy_, CURLOPT_URL, request_.url.c_str());
-        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,file");
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR,
                          request_.url.starts_with("https:") ? "https" : "http,https");
         curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
@@ -144,6 +188,14 @@ public:
         : stall_limit_(stall_limit), slowest_rate_(slowest_rate) {}
 
     Ticket fetch(Request request, Done done) override {
+        const std::optional<Address> address = parse(request.url);
+        if (!address || address->is_file) {
+            auto read = std::make_shared<FileRead>(
+                FileRead{std::move(request), std::move(done),
+                         address ? std::optional(address->path) : std::nullopt});
+            reading_.push_back(read);
+            return read;
+        }
         if (!multi_) multi_ = Multi(curl_multi_init(), curl_multi_cleanup);
         const auto limit = [stall = stall_limit_, rate = slowest_rate_](const Request& bounded) {
             return deadline(bounded, stall, rate);
@@ -155,6 +207,22 @@ public:
     }
 
     void poll() override {
+        // The callbacks may start reads, which are answered at the next poll, and drop tickets,
+        // also the ticket of the read that they are told of.
+        for (const std::weak_ptr<FileRead>& ticket : std::exchange(reading_, {})) {
+            std::shared_ptr<FileRead> read = ticket.lock();
+            if (!read) continue;
+            std::optional<std::string> body = read->read();
+            if (body && !body->empty() && read->request.progress) {
+                const auto progress = read->request.progress;
+                read.reset();
+                progress(body->size());
+                if (!(read = ticket.lock())) continue;
+            }
+            const Done done = std::exchange(read->done, nullptr);
+            read.reset();
+            done(std::move(body));
+        }
         if (!multi_) return;
         int count = 0;
         curl_multi_perform(multi_.get(), &count);
@@ -184,6 +252,7 @@ private:
     std::size_t slowest_rate_;
     Multi multi_;
     std::vector<std::weak_ptr<Transfer>> running_;
+    std::vector<std::weak_ptr<FileRead>> reading_;
 };
 
 }  // namespace
