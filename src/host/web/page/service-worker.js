@@ -2,9 +2,9 @@
 //
 // The files named after their contents never change: once kept, they are answered from the cache.
 // The page itself, its manifest and its icon are asked for each time, so that a new build is seen,
-// and answered from the cache only when the network fails; the page is kept only once all that it
-// needs to start has been. Everything else, the services among it, goes to the network as if this
-// worker were not there.
+// and answered from the cache when the network fails; the page keeps them itself, once all that the
+// page needs to start is kept. Everything else, the services among it, goes to the network as if
+// this worker were not there.
 
 const CACHE = 'orbit-crew';
 const SCOPE = new URL(self.registration.scope);
@@ -46,12 +46,12 @@ async function contentsFile(request, event) {
 }
 
 /**
- * The page that the browser opens is not kept as it comes: a visit to a new build may end before
- * the files that its page names are kept. The page keeps it once they are, asking for it itself.
+ * The network's copy of a page file, or the kept one. Nothing is kept here: a visit to a new build
+ * may end before the files that its page names are kept, so the page keeps these once they are.
  */
-async function pageFile(request, key, event) {
+async function pageFile(request, key) {
   try {
-    return await (request.mode === 'navigate' ? fetch(request) : fetchAndKeep(request, key, event));
+    return await fetch(request);
   } catch (error) {
     const kept = await cached(key);
     if (kept) return kept;
@@ -69,6 +69,6 @@ self.addEventListener('fetch', (event) => {
   } else if (PAGE_FILES.has(name)) {
     // The page is kept under the address of the folder, whichever way it was asked for.
     const key = new URL(name === 'index.html' ? '' : name, SCOPE).href;
-    event.respondWith(pageFile(request, key, event));
+    event.respondWith(pageFile(request, key));
   }
 });
