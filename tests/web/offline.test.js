@@ -4,7 +4,7 @@ import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import { once } from 'node:events';
 import { mkdtemp, readFile, readdir, rm } from 'node:fs/promises';
-import { createServer, request as forward } from 'node:http';
+import { STATUS_CODES, createServer, request as forward } from 'node:http';
 import { networkInterfaces, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
@@ -19,14 +19,59 @@ const MOST_BYTES_OF_A_SECOND_VISIT = 1500;
 /** The intro is a minute of listening; the services switch it off. */
 const CONFIGURATION = JSON.stringify({ intro_on: 0 });
 
+const PAGE = new URL('../../build/web/index.html', import.meta.url);
+/** The code folder of a new build, which holds this build's code under a name of its own. */
+const NEW_CODE = 'code-000000000000';
+/** A line that trickles carries a byte this often. */
+const TRICKLE_MS = 2000;
+
+/** The site's page, as the build whose code is in `code` has it. */
+const pageOf = async (code) => (await readFile(PAGE, 'utf8')).replace(/code-[0-9a-f]{12}/g, code);
+const codeOf = (page) => page.match(/code-[0-9a-f]{12}/)[0];
+
+/** Has `write` send `bytes` a byte at a time, as a line that carries next to nothing, then `end()`. */
+function trickle(socket, bytes, write, end) {
+  let at = 0;
+  const next = setInterval(() => {
+    if (at < bytes.length) return write(bytes.subarray(at, ++at));
+    clearInterval(next);
+    end();
+  }, TRICKLE_MS);
+  socket.once('close', () => clearInterval(next));
+}
+
+/**
+ * Answers as a weak line carries it: with a trickle of the whole answer, head first, or with the
+ * head at once and a trickle of the body.
+ */
+function answerSlowly(response, line, status, headers, body) {
+  const { socket } = response;
+  // The browser may have given up while the answer was being fetched.
+  if (!socket || socket.destroyed) return;
+  const whole = { ...headers, 'content-length': body.length };
+  delete whole['transfer-encoding'];
+  if (line === 'trickles') {
+    const lines = Object.entries({ ...whole, connection: 'close' }).map(([name, value]) => `${name}: ${value}`);
+    const head = Buffer.from([`HTTP/1.1 ${status} ${STATUS_CODES[status]}`, ...lines, '', ''].join('\r\n'));
+    return trickle(socket, Buffer.concat([head, body]), (bytes) => socket.write(bytes), () => socket.end());
+  }
+  response.writeHead(status, whole);
+  response.flushHeaders();
+  trickle(socket, body, (bytes) => response.write(bytes), () => response.end());
+}
+
 /**
  * Serves build/web/ as `./play --web` does, through a door in front of it that counts the bytes that
  * it sends, drops the connection of each request that `refuses(path)`, and can be shut for good.
- * Nothing is routed in the browser, which would then cache nothing.
+ * It can also put up a new build, and answer as a weak line does. Nothing is routed in the
+ * browser, which would then cache nothing.
  */
 async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
   /** A page that the door gives in place of the site's own, as a new build's. */
   let page = null;
+  /** How the line carries the answers: null for at full speed, 'answers nothing', 'trickles' or 'trickles the body'. */
+  let weakLine = null;
+  const code = codeOf(await readFile(PAGE, 'utf8'));
   const server = spawn(SERVE, ['--no-build', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [line] = await once(server.stdout, 'data');
   const behind = new URL(String(line).match(/http\S+/)[0]);
@@ -34,16 +79,29 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
   const open = new Set();
   const door = createServer((request, response) => {
     if (refuses(request.url)) return request.socket.destroy();
+    // The connection stays open, and nothing ever comes.
+    if (weakLine === 'answers nothing') return;
+    const line = weakLine;
+    const answer = (status, headers, body) => {
+      if (line) answerSlowly(response, line, status, headers, Buffer.from(body));
+      else response.writeHead(status, headers).end(body);
+    };
     if (page && /^\/(index\.html)?(\?|$)/.test(request.url)) {
-      return response.writeHead(200, { 'Content-Type': 'text/html', 'Cache-Control': 'no-cache' }).end(page);
+      return answer(200, { 'content-type': 'text/html', 'cache-control': 'no-cache' }, page);
     }
     if (request.url.endsWith('/config.json')) {
-      return response.writeHead(200, { 'Content-Type': 'application/json', 'Cache-Control': 'no-cache' }).end(CONFIGURATION);
+      return answer(200, { 'content-type': 'application/json', 'cache-control': 'no-cache' }, CONFIGURATION);
     }
-    const { method, url: path, headers } = request;
-    const onward = forward({ host: behind.hostname, port: behind.port, method, path, headers }, (answer) => {
-      response.writeHead(answer.statusCode, answer.headers);
-      answer.pipe(response);
+    const { method, headers } = request;
+    const path = request.url.replace(`/${NEW_CODE}/`, `/${code}/`);
+    const onward = forward({ host: behind.hostname, port: behind.port, method, path, headers }, async (reply) => {
+      if (!line) {
+        response.writeHead(reply.statusCode, reply.headers);
+        return reply.pipe(response);
+      }
+      const body = [];
+      for await (const chunk of reply) body.push(chunk);
+      answer(reply.statusCode, reply.headers, Buffer.concat(body));
     });
     onward.on('error', () => response.destroy());
     request.pipe(onward);
@@ -61,6 +119,7 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
     url: `http://${host}:${door.address().port}/`,
     sent: () => [...open].reduce((sum, socket) => sum + socket.bytesWritten, sent),
     answerPage: (text) => (page = text),
+    weaken: (line) => (weakLine = line),
     shut() {
       door.close();
       door.closeAllConnections();
@@ -97,21 +156,32 @@ async function askForOtherGames(tab) {
   await tab.until('the dialog to close', (listing) => all(listing, 'dlg').length === 0);
 }
 
-/** A first visit online, on a profile of its own, that plays up to the menu. */
+/**
+ * A first visit online, on a profile of its own, that plays up to the menu. `restart()` closes the
+ * browser and starts it again on the same profile, as its `device`.
+ */
 async function visitOnce(siteOptions) {
   const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
   const site = await openSite(siteOptions);
-  const device = await openKeptDevice(profile);
-  const tab = await Tab.open(device, site.url);
-  await tab.pressPlay();
-  await tab.untilRoom('rm_menu');
-  const end = async () => {
-    await device.close();
+  const visit = { site, device: await openKeptDevice(profile) };
+  visit.tab = await Tab.open(visit.device, site.url);
+  await visit.tab.pressPlay();
+  await visit.tab.untilRoom('rm_menu');
+  visit.restart = async (options) => {
+    await visit.device.close();
+    visit.device = await openKeptDevice(profile, options);
+    return visit.device;
+  };
+  visit.end = async () => {
+    await visit.device.close();
     site.shut();
     await rm(profile, { recursive: true, force: true });
   };
-  return { site, device, tab, end };
+  return visit;
 }
+
+/** The code folder that the page in `tab` runs from. */
+const runningCode = (tab) => tab.page.evaluate(() => document.querySelector('script[type=module]').src.match(/code-[0-9a-f]{12}/)[0]);
 
 describe('the game with no network', { concurrency: true }, () => {
   test('after one visit online a reload, a new page and a restart play with the progress and the voices', async (t) => {
@@ -202,8 +272,7 @@ describe('the game with no network', { concurrency: true }, () => {
     await tab.quiet();
 
     // The new build's page is there, but the visit never gets its code.
-    const page = await readFile(new URL('../../build/web/index.html', import.meta.url), 'utf8');
-    site.answerPage(page.replace(/code-[0-9a-f]{12}/g, 'code-000000000000'));
+    site.answerPage(await pageOf(NEW_CODE));
     await tab.page.reload();
     await tab.page.locator('#failure').waitFor();
     site.shut();
@@ -215,6 +284,80 @@ describe('the game with no network', { concurrency: true }, () => {
     await tab.pressPlay();
     await tab.untilRoom('rm_menu');
     await end();
+  });
+
+  test('a new build put up while the page waits at the play button leaves the kept game to start, until a visit keeps the new one', async () => {
+    const visit = await visitOnce();
+    const { site, device, tab } = visit;
+    await tab.quiet();
+    const build = await runningCode(tab);
+    const startWithNoNetwork = async (code, why) => {
+      await device.setOffline(true);
+      await tab.page.reload();
+      await tab.page.locator('#play:visible, #failure:visible').first().waitFor();
+      assert.equal(await tab.page.locator('#failure').isVisible(), false, why);
+      await tab.pressPlay();
+      await tab.untilRoom('rm_menu');
+      assert.equal(await runningCode(tab), code, why);
+      await device.setOffline(false);
+    };
+
+    // The page has come from the network when the new build is put up; then the child taps play.
+    await tab.page.reload();
+    await tab.page.locator('#play').waitFor();
+    site.answerPage(await pageOf(NEW_CODE));
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    await tab.quiet();
+    await startWithNoNetwork(build, 'the kept build starts with no network');
+
+    await tab.page.reload();
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    assert.equal(await runningCode(tab), NEW_CODE, 'the next visit online moves to the new build');
+    await tab.quiet();
+    assert.deepEqual((await keptFiles(tab)).filter((url) => url.includes(`/${build}/`)), [], "the earlier build's code is dropped");
+    await startWithNoNetwork(NEW_CODE, 'the new build starts with no network once it is kept');
+    await visit.end();
+  });
+
+  test('on a line that answers nothing, or next to nothing, the kept game starts within seconds and plays', async (t) => {
+    const visit = await visitOnce();
+    const { site } = visit;
+    let { tab } = visit;
+    await tab.quiet();
+    // Each start only shows the page, so that the time counted is that of the line.
+    const starts = [
+      ['answers nothing', 'a new page', async () => (await tab.page.close(), Tab.open(visit.device, site.url, undefined, 'commit'))],
+      ['trickles', 'a reload', async () => (await tab.page.reload({ waitUntil: 'commit' }), tab)],
+      ['trickles the body', 'a restart', async () => Tab.open(await visit.restart(), site.url, undefined, 'commit')],
+    ];
+    for (const [line, name, start] of starts) {
+      site.weaken(line);
+      const began = Date.now();
+      tab = await start();
+      await tab.page.locator('#play:visible, #failure:visible').first().waitFor();
+      t.diagnostic(`${name} on a line that ${line}: the play button after ${((Date.now() - began) / 1000).toFixed(1)} s`);
+      assert.equal(await tab.page.locator('#failure').isVisible(), false, `${name} on a line that ${line}`);
+      await tab.pressPlay();
+      await tab.untilRoom('rm_menu');
+    }
+    // The services' requests are on that line too; the stage waits for none of them.
+    await tab.page.evaluate(() => {
+      window.longestFrame = 0;
+      let last = performance.now();
+      const next = (time) => {
+        window.longestFrame = Math.max(window.longestFrame, time - last);
+        last = time;
+        requestAnimationFrame(next);
+      };
+      requestAnimationFrame(next);
+    });
+    await openStage(tab, 0);
+    const puzzle = await tab.untilRoom('rm_puzzle');
+    assert.equal(all(puzzle, 'puzle_el').length, 6);
+    t.diagnostic(`the longest frame from the menu to the puzzle: ${(await tab.page.evaluate(() => window.longestFrame)).toFixed(0)} ms`);
+    await visit.end();
   });
 
   test('over plain HTTP on a home network, where nothing is kept, the game plays as before', async (t) => {

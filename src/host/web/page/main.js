@@ -85,16 +85,18 @@ function keepTheGame() {
   const folder = new URL('.', location.href).href;
   const here = (name) => new URL(name, folder).href;
   const code = new URL('.', import.meta.url).href;
-  const pageFiles = ['', 'app.webmanifest', 'icon.png'].map(here);
+  const codeFolder = code.slice(here('').length);
   const codeFiles = site.code.map((name) => new URL(name, code).href);
   const program = site.program.pieces.map(({ url, size }) => ({ url: here(url), size }));
-  // The page last, so that it is kept for a start with no network only once what it needs is.
+  // The page last, so that it is kept for a start with no network only once what it needs is, and
+  // only while the server still has this build's page, which names the code just kept.
   const files = [
     ...codeFiles.map((url) => ({ url, size: null })),
     ...program,
-    ...pageFiles.map((url) => ({ url, size: null, fresh: true })),
+    ...['app.webmanifest', 'icon.png'].map((name) => ({ url: here(name), fresh: true })),
+    { url: here(''), fresh: true, names: codeFolder },
   ];
-  page.assets.keep(keeper, files, here(''), code.slice(here('').length)).catch((error) => console.warn(error));
+  page.assets.keep(keeper, files, here(''), codeFolder).catch((error) => console.warn(error));
 }
 
 async function play() {

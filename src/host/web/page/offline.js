@@ -68,42 +68,59 @@ export class Keeper {
   }
 
   /**
-   * Has each of `files` ({ url, size, fresh }; a size of null is not checked) kept, one after the
-   * other, in their order; one that is `fresh` is fetched and kept anew even where it is kept.
-   * `mayGo()` is awaited before each, and the signal that it gives puts that file off when it
-   * aborts. Gives true once all are kept, false at the first that the browser will not keep
-   * or the server no longer has (a newer build stands there).
+   * Has each of `files` kept, one after the other, in their order. A file is { url, size } (a size
+   * of null is not checked), which the service worker keeps as it passes, or { url, fresh: true,
+   * names }, which is fetched and kept here anew even where it is kept, and only where its text
+   * holds `names` when that is given. `mayGo()` is awaited before each, and the signal that it
+   * gives puts that file off when it aborts. Gives true once all are kept, false at the first that
+   * the browser will not keep or the server no longer has (a newer build stands there).
    */
   async keep(files, mayGo) {
     await this.#controlled;
-    for (const { url, size, fresh } of files) {
-      let anew = Boolean(fresh);
-      while (anew || !(await this.has(url))) {
+    for (const file of files) {
+      let anew = Boolean(file.fresh);
+      while (anew || !(await this.has(file.url))) {
         const signal = await mayGo();
-        let response;
         try {
+          const response = await fetch(file.url, { signal });
+          if (!response.ok) return false;
+          if (anew) {
+            if (!(await this.#keepAnew(file, response))) return false;
+            anew = false;
+            continue;
+          }
           // The service worker keeps what passes through it.
-          response = await fetch(url, { signal });
-        } catch {
-          if (!signal.aborted) await pause(RETRY_MS);
-          continue;
-        }
-        if (!response.ok) return false;
-        try {
           const got = await sizeOf(response);
-          if (size !== null && got !== size) {
-            await forget(url);
+          if (file.size !== null && got !== file.size) {
+            await forget(file.url);
             return false;
           }
         } catch {
           if (!signal.aborted) await pause(RETRY_MS);
           continue;
         }
-        if (!(await this.#kept(url))) return false;
-        anew = false;
+        if (!(await this.#kept(file.url))) return false;
       }
     }
     return true;
+  }
+
+  /**
+   * Keeps a whole, plain answer for `url`, where it holds `names` when that is given. A page that
+   * names another build's code is not kept: that code may never come, and the page kept for a start
+   * with no network must find all that it names. Throws when the answer breaks off.
+   */
+  async #keepAnew({ url, names }, response) {
+    if (response.type !== 'basic' || response.redirected) return false;
+    // Read whole first, so that a failure to keep it is the cache's.
+    const text = await response.clone().text();
+    if (names && !text.includes(names)) return false;
+    try {
+      await (await caches.open(CACHE)).put(url, response);
+      return true;
+    } catch {
+      return false;
+    }
   }
 
   /**

@@ -2,14 +2,20 @@
 //
 // The files named after their contents never change: once kept, they are answered from the cache.
 // The page itself, its manifest and its icon are asked for each time, so that a new build is seen,
-// and answered from the cache only when the network fails; the page is kept only once all that it
-// needs to start has been. Everything else, the services among it, goes to the network as if this
-// worker were not there.
+// and answered from the cache when the network fails or is too slow to give them whole; the page
+// keeps them itself, once all that the page needs to start is kept. Everything else, the services
+// among it, goes to the network as if this worker were not there.
 
 const CACHE = 'orbit-crew';
 const SCOPE = new URL(self.registration.scope);
 const NAMED_BY_CONTENTS = /^(bundles\/[^/]+-[0-9a-f]{12}\.[a-z]+|code-[0-9a-f]{12}\/[^/]+)$/;
 const PAGE_FILES = new Set(['', 'index.html', 'app.webmanifest', 'icon.png']);
+/**
+ * How long a page file that is kept waits for the network's copy, all of it, before the kept one
+ * answers: a line that connects and carries nothing would otherwise leave a blank page for ever.
+ * A good line gives the page in a fraction of this.
+ */
+const PATIENCE_MS = 3000;
 
 self.addEventListener('install', () => self.skipWaiting());
 // The page that registered this worker is served by it from then on, so that what it fetches next is kept.
@@ -46,16 +52,25 @@ async function contentsFile(request, event) {
 }
 
 /**
- * The page that the browser opens is not kept as it comes: a visit to a new build may end before
- * the files that its page names are kept. The page keeps it once they are, asking for it itself.
+ * The network's copy of a page file, once it has all come, or the kept one. Nothing is kept here:
+ * a visit to a new build may end before the files that its page names are kept, so the page keeps
+ * these once they are.
  */
-async function pageFile(request, key, event) {
+async function pageFile(request, key) {
+  const kept = await cached(key);
+  // With nothing to fall back on, the network is given all the time that it takes.
+  if (!kept) return fetch(request);
+  const abort = new AbortController();
+  const late = setTimeout(() => abort.abort(), PATIENCE_MS);
   try {
-    return await (request.mode === 'navigate' ? fetch(request) : fetchAndKeep(request, key, event));
-  } catch (error) {
-    const kept = await cached(key);
-    if (kept) return kept;
-    throw error;
+    const response = await fetch(request, { signal: abort.signal });
+    // An answer whose body trickles has not come: the browser would show nothing until it had.
+    await response.clone().arrayBuffer();
+    return response;
+  } catch {
+    return kept;
+  } finally {
+    clearTimeout(late);
   }
 }
 
@@ -69,6 +84,6 @@ self.addEventListener('fetch', (event) => {
   } else if (PAGE_FILES.has(name)) {
     // The page is kept under the address of the folder, whichever way it was asked for.
     const key = new URL(name === 'index.html' ? '' : name, SCOPE).href;
-    event.respondWith(pageFile(request, key, event));
+    event.respondWith(pageFile(request, key));
   }
 });
