@@ -9,10 +9,10 @@
 namespace services {
 
 /// The largest file that one voice line can need. The longest lines take six seconds and 37 KB;
-/// this leaves room for lines several times as long, in other languages or recorded at a higher
-/// rate, and a file of this size still opens in about a millisecond. A larger file, which can only
-/// be padding, is neither fetched nor read.
-inline constexpr std::size_t max_voice_bytes = 1 << 20;
+/// this leaves room for lines seven times as long, in other languages or recorded at a higher
+/// rate, and a file of this size opens in a fraction of a millisecond, as the real ones do. A
+/// larger file, which can only be padding, is neither fetched nor read.
+inline constexpr std::size_t max_voice_bytes = 256 << 10;
 
 /// The voice packs: which there are, which are on the device, and their download. An entry is
 /// "sound/" + a language code. Its answers carry "id": "remote_assets" and a "status": "download"
