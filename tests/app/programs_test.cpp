@@ -1,8 +1,10 @@
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
 #include "support/command.h"
+#include "support/http_server.h"
 #include "support/play.h"
 
 namespace orbit {
@@ -155,6 +157,31 @@ TEST_F(Programs, TheDeviceLanguageIsReadAsALocaleIs) {
     }
 }
 
+TEST_F(Programs,
+       AServicesAddressIsReadWhateverTheCaseOfItsSchemeAndWhicheverNameItGivesThisMachine) {
+    // A French first start fetches its pack, from the folder and from a server, and so reaches
+    // the menu without asking about the voices.
+    const host::Path folder = host::native::program_folder() / "services";
+    const HttpServer server(folder);
+    const std::string path = Options::file_url(folder).substr(7) + "/";
+    std::array<char, 256> name{};
+    ASSERT_EQ(gethostname(name.data(), name.size() - 1), 0);
+    const std::string served = server.url() + "/";
+    for (const std::string& url :
+         {"HtTp" + served.substr(4), "FILE://" + path, "file://LOCALHOST" + path,
+          "file://127.0.0.1" + path, "file://" + std::string(name.data()) + path}) {
+        SCOPED_TRACE(url);
+        const std::size_t asked = server.requests().size();
+        const auto answers = playtest("step 600\nlist\n", {"--lang", "fr", "--services", url});
+        ASSERT_FALSE(answers.empty());
+        EXPECT_EQ(answers.back()["room"], "rm_menu");
+        const auto& shown = answers.back()["instances"];
+        EXPECT_FALSE(std::any_of(shown.begin(), shown.end(),
+                                 [](const json& one) { return one["object"] == "dlg"; }));
+        EXPECT_EQ(server.requests().size() > asked, url.starts_with("HtTp"));
+    }
+}
+
 TEST_F(Programs, ABadOptionGetsOneLineAndStatusTwo) {
     const std::vector<Lines> bad = {
         {"--what"},
@@ -169,6 +196,9 @@ TEST_F(Programs, ABadOptionGetsOneLineAndStatusTwo) {
         {"--lang", "english"},
         {"--lang", "d3_DE"},
         {"--services", "ftp://host/"},
+        // A path without its leading slash, read as a host, and a host that is not this machine.
+        {"--services", "file://tmp/orbit/"},
+        {"--services", "file://example.com/services/"},
         {"--analytics", "file:///events"},
         {"--seed", "many"},
         {"--saves", ""},

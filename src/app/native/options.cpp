@@ -1,6 +1,7 @@
 #include "app/native/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <map>
@@ -21,6 +22,19 @@ host::Size parse_size(const std::string& text) {
     return size;
 }
 
+/// An address with its scheme in lowercase, as schemes are not case-sensitive: "HTTPS://" is
+/// "https://".
+std::string with_lowercase_scheme(std::string url) {
+    const auto end =
+        url.begin() + static_cast<std::ptrdiff_t>(std::min(url.find("://"), url.size()));
+    if (end != url.end() &&
+        std::all_of(url.begin(), end, [](unsigned char c) { return std::isalpha(c); })) {
+        std::transform(url.begin(), end, url.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+    }
+    return url;
+}
+
 /// A check that fails with "expected " and `what`.
 CLI::Validator expecting(const std::string& what, bool (*valid)(std::string_view)) {
     return {[=](const std::string& value) { return valid(value) ? "" : "expected " + what; }, ""};
@@ -39,12 +53,17 @@ void declare(CLI::App& app, Program program, Options& options) {
     app.add_option("--services", options.addresses.services,
                    "Where configuration, advertisements and voice packs come from")
         ->type_name("URL")
-        ->check(expecting("an http://, https:// or file:// address", [](std::string_view url) {
-            return services::is_web_address(url) || url.starts_with("file://");
-        }));
+        ->transform(with_lowercase_scheme)
+        ->check(expecting("an http:// or https:// address, or a file:// one of this machine",
+                          [](std::string_view url) {
+                              return services::is_web_address(url) ||
+                                     (url.starts_with("file://") &&
+                                      host::native::is_file_address_here(std::string(url)));
+                          }));
     app.add_option("--analytics", options.addresses.analytics,
                    "Also post the analytics events there")
         ->type_name("URL")
+        ->transform(with_lowercase_scheme)
         ->check(expecting("an http:// or https:// address", services::is_web_address));
     app.add_option_function<std::string>(
            "--system", [&](const std::string& name) { options.system = systems.at(name); },

@@ -1,5 +1,9 @@
 #include <curl/curl.h>
+#include <strings.h>
+#include <unistd.h>
 
+#include <array>
+#include <cstring>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -21,11 +25,30 @@ struct Address {
     Path path;
 };
 
+/// A `file:` address that names this machine by its own name, such as "file://name/srv/", as the
+/// library takes it: with no host, "file:///srv/". Any other address as it stands.
+std::string without_own_name(const std::string& url) {
+    constexpr std::string_view scheme = "file://";
+    std::array<char, 256> name{};
+    if (url.size() <= scheme.size() ||
+        strncasecmp(url.c_str(), scheme.data(), scheme.size()) != 0 ||
+        gethostname(name.data(), name.size() - 1) != 0) {
+        return url;
+    }
+    const std::size_t end = url.find('/', scheme.size());
+    const std::string_view host = std::string_view(url).substr(scheme.size(), end - scheme.size());
+    if (end == std::string::npos || host.empty() || host.size() != std::strlen(name.data()) ||
+        strncasecmp(host.data(), name.data(), host.size()) != 0) {
+        return url;
+    }
+    return "file://" + url.substr(end);
+}
+
 std::optional<Address> parse(const std::string& url) {
     const std::unique_ptr<CURLU, void (*)(CURLU*)> parsed(curl_url(), curl_url_cleanup);
     char* scheme = nullptr;
     if (!parsed ||
-        curl_url_set(parsed.get(), CURLUPART_URL, url.c_str(),
+        curl_url_set(parsed.get(), CURLUPART_URL, without_own_name(url).c_str(),
                      CURLU_GUESS_SCHEME | CURLU_NON_SUPPORT_SCHEME) != CURLUE_OK ||
         curl_url_get(parsed.get(), CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK) {
         return std::nullopt;
@@ -256,6 +279,11 @@ private:
 };
 
 }  // namespace
+
+bool is_file_address_here(const std::string& url) {
+    const std::optional<Address> address = parse(url);
+    return address && address->is_file;
+}
 
 std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit,
                                       std::size_t slowest_rate) {
