@@ -128,6 +128,42 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
   };
 }
 
+/** Where a site that has moved sends its visitors. */
+const MOVED = '/moved.html';
+
+/**
+ * Stands in front of `site` as a proxy does: it passes everything on until `answerAll(status)`,
+ * and then answers every request itself, with an error page of its own or, for a redirect, by
+ * sending it to a page saying that the game has moved.
+ */
+async function openProxy(site) {
+  let status = null;
+  const behind = new URL(site.url);
+  const proxy = createServer((request, response) => {
+    if (request.url === MOVED) return response.writeHead(200, { 'content-type': 'text/html' }).end('<h1>The game has moved</h1>');
+    if (status >= 300 && status < 400) return response.writeHead(status, { location: MOVED }).end();
+    if (status) return response.writeHead(status, { 'content-type': 'text/html' }).end(`<h1>${status} ${STATUS_CODES[status]}</h1>`);
+    const { method, url: path, headers } = request;
+    const onward = forward({ host: behind.hostname, port: behind.port, method, path, headers }, (reply) => {
+      response.writeHead(reply.statusCode, reply.headers);
+      reply.pipe(response);
+    });
+    onward.on('error', () => response.destroy());
+    request.pipe(onward);
+  });
+  proxy.listen(0, behind.hostname);
+  await once(proxy, 'listening');
+  return {
+    url: `http://${behind.hostname}:${proxy.address().port}/`,
+    answerAll: (answer) => (status = answer),
+    shut() {
+      proxy.close();
+      proxy.closeAllConnections();
+      site.shut();
+    },
+  };
+}
+
 const all = ({ instances }, object) => instances.filter((one) => one.object === object);
 const keptFiles = (tab) => tab.page.evaluate(async () => (await (await caches.open('orbit-crew')).keys()).map(({ url }) => url));
 
@@ -358,6 +394,54 @@ describe('the game with no network', { concurrency: true }, () => {
     assert.equal(all(puzzle, 'puzle_el').length, 6);
     t.diagnostic(`the longest frame from the menu to the puzzle: ${(await tab.page.evaluate(() => window.longestFrame)).toFixed(0)} ms`);
     await visit.end();
+  });
+
+  test('a server in trouble, or a site taken down, leaves the kept game to start and play; a site that has moved is followed', async (t) => {
+    const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
+    const proxy = await openProxy(await openSite());
+    let device = await openKeptDevice(profile);
+    let tab = await Tab.open(device, proxy.url);
+    await tab.pressPlay();
+    await tab.untilRoom('rm_menu');
+    await tab.quiet();
+    // The server answers everything with its error page: the page, its manifest and icon, the services.
+    const starts = [
+      [502, 'a new page', async () => (await tab.page.close(), Tab.open(device, proxy.url, undefined, 'commit'))],
+      [503, 'a reload', async () => (await tab.page.reload({ waitUntil: 'commit' }), tab)],
+      [
+        500,
+        'a restart',
+        async () => {
+          await device.close();
+          device = await openKeptDevice(profile);
+          return Tab.open(device, proxy.url, undefined, 'commit');
+        },
+      ],
+      [404, 'a reload', async () => (await tab.page.reload({ waitUntil: 'commit' }), tab)],
+    ];
+    for (const [status, name, start] of starts) {
+      proxy.answerAll(status);
+      const began = Date.now();
+      tab = await start();
+      await tab.page.locator('#play:visible, #failure:visible, h1').first().waitFor();
+      const seconds = ((Date.now() - began) / 1000).toFixed(1);
+      const played = await tab.page.locator('#play').isVisible();
+      const shown = played ? 'the play button' : JSON.stringify((await tab.page.locator('body').innerText()).trim());
+      t.diagnostic(`${name} while the server answers ${status}: ${shown} after ${seconds} s`);
+      assert.ok(played, `${name} while the server answers ${status} shows ${shown}`);
+      await tab.pressPlay();
+      await tab.untilRoom('rm_menu');
+    }
+    await openStage(tab, 0);
+    const puzzle = await tab.untilRoom('rm_puzzle');
+    assert.equal(all(puzzle, 'puzle_el').length, 6);
+
+    proxy.answerAll(301);
+    await tab.page.reload();
+    await tab.page.getByText('The game has moved').waitFor();
+    await device.close();
+    proxy.shut();
+    await rm(profile, { recursive: true, force: true });
   });
 
   test('over plain HTTP on a home network, where nothing is kept, the game plays as before', async (t) => {

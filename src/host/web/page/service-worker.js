@@ -2,9 +2,11 @@
 //
 // The files named after their contents never change: once kept, they are answered from the cache.
 // The page itself, its manifest and its icon are asked for each time, so that a new build is seen,
-// and answered from the cache when the network fails or is too slow to give them whole; the page
-// keeps them itself, once all that the page needs to start is kept. Everything else, the services
-// among it, goes to the network as if this worker were not there.
+// and answered from the cache when the network fails or is too slow to give them whole, and when
+// the server answers with an error (a proxy whose server is gone, a host in trouble, a site taken
+// down); a redirect is followed. The page keeps them itself, once all that the page needs to start
+// is kept. Everything else, the services among it, goes to the network as if this worker were not
+// there.
 
 const CACHE = 'orbit-crew';
 const SCOPE = new URL(self.registration.scope);
@@ -58,12 +60,19 @@ async function contentsFile(request, event) {
  */
 async function pageFile(request, key) {
   const kept = await cached(key);
-  // With nothing to fall back on, the network is given all the time that it takes.
+  // With nothing to fall back on, the network is given all the time that it takes, and whatever
+  // the server answers shows.
   if (!kept) return fetch(request);
   const abort = new AbortController();
   const late = setTimeout(() => abort.abort(), PATIENCE_MS);
   try {
     const response = await fetch(request, { signal: abort.signal });
+    // A server in trouble answers with its own error page, which would stand in for the game. A
+    // redirect that the browser is to follow itself has no status of its own.
+    if (!response.ok && response.type !== 'opaqueredirect') {
+      abort.abort();
+      return kept;
+    }
     // An answer whose body trickles has not come: the browser would show nothing until it had.
     await response.clone().arrayBuffer();
     return response;
