@@ -172,13 +172,17 @@ TEST_F(Programs,
           "file://127.0.0.1" + path, "file://" + std::string(name.data()) + path}) {
         SCOPED_TRACE(url);
         const std::size_t asked = server.requests().size();
-        const auto answers = playtest("step 600\nlist\n", {"--lang", "fr", "--services", url});
+        // Frames are not paced, so the pack's many requests to the server get far more of them
+        // than the reads of the folder, which are answered at the next frame.
+        const bool web = url.starts_with("HtTp");
+        const auto answers = playtest(web ? "step 12000\nlist\n" : "step 600\nlist\n",
+                                      {"--lang", "fr", "--services", url});
         ASSERT_FALSE(answers.empty());
         EXPECT_EQ(answers.back()["room"], "rm_menu");
         const auto& shown = answers.back()["instances"];
         EXPECT_FALSE(std::any_of(shown.begin(), shown.end(),
                                  [](const json& one) { return one["object"] == "dlg"; }));
-        EXPECT_EQ(server.requests().size() > asked, url.starts_with("HtTp"));
+        EXPECT_EQ(server.requests().size() > asked, web);
     }
 }
 
