@@ -203,6 +203,10 @@ TEST_F(Programs, ABadOptionGetsOneLineAndStatusTwo) {
         // A path without its leading slash, read as a host, and a host that is not this machine.
         {"--services", "file://tmp/orbit/"},
         {"--services", "file://example.com/services/"},
+        // Web addresses with no host, or with a space in them.
+        {"--services", "http://"},
+        {"--services", "https://exa mple/"},
+        {"--analytics", "http://127.0.0.1:8000/ "},
         {"--analytics", "file:///events"},
         {"--seed", "many"},
         {"--saves", ""},

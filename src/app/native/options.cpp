@@ -56,15 +56,18 @@ void declare(CLI::App& app, Program program, Options& options) {
         ->transform(with_lowercase_scheme)
         ->check(expecting("an http:// or https:// address, or a file:// one of this machine",
                           [](std::string_view url) {
-                              return services::is_web_address(url) ||
-                                     (url.starts_with("file://") &&
-                                      host::native::is_file_address_here(std::string(url)));
+                              return (services::is_web_address(url) ||
+                                      url.starts_with("file://")) &&
+                                     host::native::is_readable_address(std::string(url));
                           }));
     app.add_option("--analytics", options.addresses.analytics,
                    "Also post the analytics events there")
         ->type_name("URL")
         ->transform(with_lowercase_scheme)
-        ->check(expecting("an http:// or https:// address", services::is_web_address));
+        ->check(expecting("an http:// or https:// address", [](std::string_view url) {
+            return services::is_web_address(url) &&
+                   host::native::is_readable_address(std::string(url));
+        }));
     app.add_option_function<std::string>(
            "--system", [&](const std::string& name) { options.system = systems.at(name); },
            "The system kind that the game sees; windows is the developer's run")

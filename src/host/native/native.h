@@ -32,10 +32,10 @@ std::unique_ptr<Typesetter> make_typesetter(const Path& fonts);
 /// Tests shorten the limits to see a stalled or dripping server given up on at once.
 std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit = host::stall_limit,
                                       std::size_t slowest_rate = host::slowest_rate);
-/// Whether `url` is a `file:` address that the network reads: one whose host is empty,
-/// `localhost`, `127.0.0.1` or this machine's name. Any other host names another machine, whose
-/// files it never reads.
-bool is_file_address_here(const std::string& url);
+/// Whether the network can read `url` at all: a well-formed web address, or a `file:` one whose
+/// host is empty, `localhost`, `127.0.0.1` or this machine's name. Any other host in a `file:`
+/// address names another machine, whose files it never reads.
+bool is_readable_address(const std::string& url);
 
 /// The folder that holds the running program.
 Path program_folder();

@@ -280,9 +280,8 @@ private:
 
 }  // namespace
 
-bool is_file_address_here(const std::string& url) {
-    const std::optional<Address> address = parse(url);
-    return address && address->is_file;
+bool is_readable_address(const std::string& url) {
+    return parse(url).has_value();
 }
 
 std::unique_ptr<Network> make_network(std::chrono::milliseconds stall_limit,
