@@ -8,6 +8,7 @@ import { STATUS_CODES, createServer, request as forward } from 'node:http';
 import { networkInterfaces, tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { describe, test } from 'node:test';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { fileURLToPath } from 'node:url';
 import { Tab, centreOf, openKeptDevice } from './device.js';
 
@@ -24,10 +25,23 @@ const PAGE = new URL('../../build/web/index.html', import.meta.url);
 const NEW_CODE = 'code-000000000000';
 /** A line that trickles carries a byte this often. */
 const TRICKLE_MS = 2000;
+/** Longer than the service worker waits for a page file before the kept one answers. */
+const PAST_PATIENCE_MS = 4500;
 
 /** The site's page, as the build whose code is in `code` has it. */
 const pageOf = async (code) => (await readFile(PAGE, 'utf8')).replace(/code-[0-9a-f]{12}/g, code);
 const codeOf = (page) => page.match(/code-[0-9a-f]{12}/)[0];
+/** The code's list of the build's files, as text. */
+const siteFileOf = (code) => readFile(new URL(`../../build/web/${code}/site.js`, import.meta.url), 'utf8');
+/**
+ * The bundles' pieces of a build that has the same contents under other names: each digest is
+ * turned about, digit by digit, and turned back the same way.
+ */
+const turnBundles = (text) =>
+  text.replace(/(bundles\/[^/"]+-)([0-9a-f]{12})(\.[a-z]+)/g, (_, stem, digest, suffix) => {
+    const turned = [...digest].map((digit) => (15 - parseInt(digit, 16)).toString(16)).join('');
+    return `${stem}${turned}${suffix}`;
+  });
 
 /** Has `write` send `bytes` a byte at a time, as a line that carries next to nothing, then `end()`. */
 function trickle(socket, bytes, write, end) {
@@ -62,23 +76,29 @@ function answerSlowly(response, line, status, headers, body) {
 
 /**
  * Serves build/web/ as `./play --web` does, through a door in front of it that counts the bytes that
- * it sends, drops the connection of each request that `refuses(path)`, and can be shut for good.
- * It can also put up a new build, and answer as a weak line does. Nothing is routed in the
- * browser, which would then cache nothing.
+ * it sends, drops the connection of each request that `refuses(path)`, holds each back until the
+ * promise that `holds(path)` gives (if any) has settled, and can be shut for good. It can also put
+ * up a new build, and answer as a weak line does. Nothing is routed in the browser, which would
+ * then cache nothing.
  */
-async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
+async function openSite({ host = '127.0.0.1', refuses = () => false, holds = () => null } = {}) {
   /** A page that the door gives in place of the site's own, as a new build's. */
   let page = null;
+  /** The new build's site.js, where its bundles have names of their own. */
+  let newSiteFile = null;
   /** How the line carries the answers: null for at full speed, 'answers nothing', 'trickles' or 'trickles the body'. */
   let weakLine = null;
   const code = codeOf(await readFile(PAGE, 'utf8'));
+  const siteFile = await siteFileOf(code);
   const server = spawn(SERVE, ['--no-build', '--port', '0'], { stdio: ['ignore', 'pipe', 'inherit'] });
   const [line] = await once(server.stdout, 'data');
   const behind = new URL(String(line).match(/http\S+/)[0]);
   let sent = 0;
   const open = new Set();
-  const door = createServer((request, response) => {
+  const door = createServer(async (request, response) => {
     if (refuses(request.url)) return request.socket.destroy();
+    await holds(request.url);
+    if (request.socket.destroyed) return;
     // The connection stays open, and nothing ever comes.
     if (weakLine === 'answers nothing') return;
     const line = weakLine;
@@ -92,8 +112,14 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
     if (request.url.endsWith('/config.json')) {
       return answer(200, { 'content-type': 'application/json', 'cache-control': 'no-cache' }, CONFIGURATION);
     }
+    if (newSiteFile && request.url === `/${NEW_CODE}/site.js`) {
+      return answer(200, { 'content-type': 'text/javascript', 'cache-control': 'no-cache' }, newSiteFile);
+    }
     const { method, headers } = request;
-    const path = request.url.replace(`/${NEW_CODE}/`, `/${code}/`);
+    let path = request.url.replace(`/${NEW_CODE}/`, `/${code}/`);
+    if (newSiteFile && request.url.startsWith('/bundles/') && newSiteFile.includes(`"${request.url.slice(1)}"`)) {
+      path = turnBundles(path);
+    }
     const onward = forward({ host: behind.hostname, port: behind.port, method, path, headers }, async (reply) => {
       if (!line) {
         response.writeHead(reply.statusCode, reply.headers);
@@ -118,7 +144,11 @@ async function openSite({ host = '127.0.0.1', refuses = () => false } = {}) {
   return {
     url: `http://${host}:${door.address().port}/`,
     sent: () => [...open].reduce((sum, socket) => sum + socket.bytesWritten, sent),
-    answerPage: (text) => (page = text),
+    /** Puts up a new build with the page `text`; its bundles are the same files, or renamed ones of its own. */
+    answerPage(text, { ownBundles = false } = {}) {
+      page = text;
+      newSiteFile = ownBundles ? turnBundles(siteFile) : null;
+    },
     weaken: (line) => (weakLine = line),
     shut() {
       door.close();
@@ -355,6 +385,61 @@ describe('the game with no network', { concurrency: true }, () => {
     assert.deepEqual((await keptFiles(tab)).filter((url) => url.includes(`/${build}/`)), [], "the earlier build's code is dropped");
     await startWithNoNetwork(NEW_CODE, 'the new build starts with no network once it is kept');
     await visit.end();
+  });
+
+  test('two tabs that keep two builds at once leave a kept game that starts with no network', async (t) => {
+    const { bundles } = JSON.parse((await siteFileOf(codeOf(await readFile(PAGE, 'utf8')))).replace(/^export default |;\s*$/g, ''));
+    const lastPiece = `/${bundles.at(-1).pieces.at(-1).url}`;
+    const builds = [
+      ['a new build with bundles of its own', { ownBundles: true }],
+      ['a new build that shares every bundle', { ownBundles: false }],
+    ];
+    for (const [build, { ownBundles }] of builds) {
+      let release;
+      const lastPieceHeld = new Promise((resolve) => (release = resolve));
+      let lastPieceAsked = false;
+      let slowPageFiles = false;
+      const holds = (path) => {
+        if (path === lastPiece) {
+          lastPieceAsked = true;
+          return lastPieceHeld;
+        }
+        if (slowPageFiles && /^\/(app\.webmanifest|icon\.png)$/.test(path)) return sleep(PAST_PATIENCE_MS);
+      };
+      const visit = await visitOnce({ holds });
+      const { site, device, tab: first } = visit;
+      // The first tab has kept its page and waits for the last piece of its last bundle.
+      await first.until('the last piece to be asked for', () => lastPieceAsked);
+
+      site.answerPage(await pageOf(NEW_CODE), { ownBundles });
+      slowPageFiles = true;
+      const second = await Tab.open(device, site.url);
+      let keepsItsPageFiles = false;
+      second.page.on('request', (request) => {
+        if (request.url() === `${site.url}app.webmanifest` && request.resourceType() === 'fetch') keepsItsPageFiles = true;
+      });
+      await second.pressPlay();
+      // The second tab has found its code kept and waits for its manifest: now the first ends its keeping.
+      await second.until('the manifest to be kept', () => keepsItsPageFiles);
+      release();
+      await second.untilRoom('rm_menu');
+      await Promise.all([first.quiet(), second.quiet()]);
+
+      // A tablet short of room empties the browser's own cache; only what was kept is left.
+      site.shut();
+      await second.protocol.send('Network.clearBrowserCache');
+      await first.page.close();
+      await second.page.close();
+      await device.setOffline(true);
+      const tab = await Tab.open(device, site.url);
+      await tab.page.locator('#play:visible, #failure:visible').first().waitFor();
+      assert.equal(await tab.page.locator('#failure').isVisible(), false, `${build}: the kept page finds its files`);
+      await tab.pressPlay();
+      await tab.untilRoom('rm_menu');
+      assert.equal(await runningCode(tab), NEW_CODE, `${build}: the build kept last is the one kept`);
+      t.diagnostic(`${build}: the kept game started with no network`);
+      await visit.end();
+    }
   });
 
   test('on a line that answers nothing, or next to nothing, the kept game starts within seconds and plays', async (t) => {

@@ -9,8 +9,18 @@ const NAMED_BY_CONTENTS = /\/(bundles\/[^/]+-[0-9a-f]{12}\.[a-z]+|code-[0-9a-f]{
 const RETRY_MS = 10000;
 /** A file that the service worker has not kept this long after it came is not kept at all. */
 const KEEP_WAIT_MS = 5000;
+/**
+ * The kept files are changed by one tab at a time where they must agree: another tab may be keeping
+ * another build, and drop what this one has just kept.
+ */
+const LOCK = 'orbit-crew keeping';
+/** A keeping that loses what the page needs this often gives up; the next visit keeps it. */
+const MOST_LOSSES = 3;
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** Runs `step` while no other tab of the site runs one; a browser without locks runs it at once. */
+const alone = (step) => (navigator.locks ? navigator.locks.request(LOCK, step) : step());
 
 /** Reads an answer to its end without keeping it, and gives its size. */
 async function sizeOf(response) {
@@ -71,21 +81,33 @@ export class Keeper {
    * Has each of `files` kept, one after the other, in their order. A file is { url, size } (a size
    * of null is not checked), which the service worker keeps as it passes, or { url, fresh: true,
    * names }, which is fetched and kept here anew even where it is kept, and only where its text
-   * holds `names` when that is given. `mayGo()` is awaited before each, and the signal that it
-   * gives puts that file off when it aborts. Gives true once all are kept, false at the first that
-   * the browser will not keep or the server no longer has (a newer build stands there).
+   * holds `names` when that is given and every file before it is still kept. `mayGo()` is awaited
+   * before each, and the signal that it gives puts that file off when it aborts. Gives true once
+   * all are kept, false at the first that the browser will not keep or the server no longer has (a
+   * newer build stands there).
    */
   async keep(files, mayGo) {
     await this.#controlled;
-    for (const file of files) {
-      let anew = Boolean(file.fresh);
+    /** The fresh files kept anew here, which need not be fetched again while they stay kept. */
+    const keptAnew = new Set();
+    for (let at = 0, losses = 0; at < files.length; ++at) {
+      const file = files[at];
+      let anew = Boolean(file.fresh) && !(keptAnew.has(file) && (await this.has(file.url)));
       while (anew || !(await this.has(file.url))) {
         const signal = await mayGo();
         try {
           const response = await fetch(file.url, { signal });
           if (!response.ok) return false;
           if (anew) {
-            if (!(await this.#keepAnew(file, response))) return false;
+            const kept = await this.#keepAnew(file, response, files.slice(0, at));
+            if (kept === false) return false;
+            if (kept === null) {
+              // Another tab's keeping has dropped some of them: those are kept again, then this.
+              if (++losses === MOST_LOSSES) return false;
+              at = -1;
+              break;
+            }
+            keptAnew.add(file);
             anew = false;
             continue;
           }
@@ -108,16 +130,22 @@ export class Keeper {
   /**
    * Keeps a whole, plain answer for `url`, where it holds `names` when that is given. A page that
    * names another build's code is not kept: that code may never come, and the page kept for a start
-   * with no network must find all that it names. Throws when the answer breaks off.
+   * with no network must find all that it names, so it is kept only while all of `needed` is, in
+   * one step that no other tab's dropping comes between. Gives true once kept, null where some of
+   * `needed` has gone, and false where it is not to be kept. Throws when the answer breaks off.
    */
-  async #keepAnew({ url, names }, response) {
+  async #keepAnew({ url, names }, response, needed) {
     if (response.type !== 'basic' || response.redirected) return false;
-    // Read whole first, so that a failure to keep it is the cache's.
+    // Read whole first, so that a failure to keep it is the cache's, and the lock waits on no line.
     const text = await response.clone().text();
     if (names && !text.includes(names)) return false;
-    try {
+    const keep = async () => {
+      if (names) for (const { url } of needed) if (!(await this.has(url))) return null;
       await (await caches.open(CACHE)).put(url, response);
       return true;
+    };
+    try {
+      return await alone(keep);
     } catch {
       return false;
     }
@@ -125,10 +153,11 @@ export class Keeper {
 
   /**
    * Drops the files of earlier builds, once every one of `files` is kept and the kept page is that
-   * of the code folder `code`, so that the page kept for offline play finds all that it names.
+   * of the code folder `code`, so that the page kept for offline play finds all that it names. That
+   * is one step, which no other tab's keeping of a page comes between.
    */
   async dropAllBut(files, page, code) {
-    try {
+    const drop = async () => {
       const cache = await caches.open(CACHE);
       const wanted = new Set(files.map(({ url }) => url));
       for (const url of wanted) if (!(await cache.match(url))) return;
@@ -136,6 +165,9 @@ export class Keeper {
       for (const { url } of await cache.keys()) {
         if (NAMED_BY_CONTENTS.test(new URL(url).pathname) && !wanted.has(url)) await cache.delete(url);
       }
+    };
+    try {
+      await alone(drop);
     } catch (error) {
       console.warn(`earlier builds stay kept: ${error}`);
     }
