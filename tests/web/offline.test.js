@@ -536,10 +536,20 @@ describe('the game with no network', { concurrency: true }, () => {
     const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
     const proxy = await openProxy(await openSite());
     let device = await openKeptDevice(profile);
-    let tab = await Tab.open(device, proxy.url);
+    // Before anything is kept, the server's own page shows.
+    proxy.answerAll(502);
+    let tab = await Tab.open(device, proxy.url, undefined, 'commit');
+    await tab.page.getByText('502 Bad Gateway').waitFor();
+    proxy.answerAll(null);
+    await tab.page.reload({ waitUntil: 'commit' });
     await tab.pressPlay();
     await tab.untilRoom('rm_menu');
     await tab.quiet();
+    const pieces = await readdir(BUNDLES);
+    await tab.until('every bundle to be kept', async () => {
+      const kept = await keptFiles(tab);
+      return pieces.every((piece) => kept.includes(`${proxy.url}bundles/${piece}`));
+    });
     // The server answers everything with its error page: the page, its manifest and icon, the services.
     const starts = [
       [502, 'a new page', async () => (await tab.page.close(), Tab.open(device, proxy.url, undefined, 'commit'))],
