@@ -442,6 +442,57 @@ describe('the game with no network', { concurrency: true }, () => {
     }
   });
 
+  test('a page kept at the moment another tab drops the other build never names code that is gone', async () => {
+    const visit = await visitOnce();
+    const { site, device } = visit;
+    await visit.tab.quiet();
+    const tab = await Tab.open(device, site.url);
+    await visit.tab.page.close();
+    site.answerPage(await pageOf(NEW_CODE));
+    // Build B's code is kept, then its page, while the keeping of build A drops all that is not A's,
+    // the two starting a few milliseconds apart: each must come whole before or after the other.
+    const broken = await tab.page.evaluate(async (newCode) => {
+      const code = new URL('.', document.querySelector('script[type=module]').src).href;
+      const old = code.match(/code-[0-9a-f]{12}/)[0];
+      const { Keeper } = await import(`${code}offline.js`);
+      const keeper = new Keeper(navigator.serviceWorker);
+      const cache = await caches.open('orbit-crew');
+      const page = new URL('.', location.href).href;
+      const oldFiles = (await cache.keys()).map(({ url }) => ({ url, size: null }));
+      const oldPage = await (await cache.match(page)).text();
+      const oldCode = oldFiles.filter(({ url }) => url.includes(old));
+      const newFiles = oldCode.map(({ url }) => ({ url: url.replace(old, newCode), size: null }));
+      const fetchAsItIs = globalThis.fetch;
+      const broken = [];
+      for (let apart = 0; apart < 20; ++apart) {
+        await cache.put(page, new Response(oldPage, { headers: { 'content-type': 'text/html' } }));
+        for (const [i, { url }] of newFiles.entries()) await cache.put(url, await cache.match(oldCode[i].url));
+        let dropping = null;
+        globalThis.fetch = async (url, options) => {
+          const response = await fetchAsItIs(url, options);
+          if (url === page) {
+            dropping = keeper.dropAllBut(oldFiles, page, old);
+            await new Promise((resolve) => setTimeout(resolve, apart));
+          }
+          return response;
+        };
+        await keeper.keep([...newFiles, { url: page, fresh: true, names: newCode }], async () => new AbortController().signal);
+        await dropping;
+        globalThis.fetch = fetchAsItIs;
+        if (!(await (await cache.match(page)).text()).includes(newCode)) continue;
+        for (const { url } of newFiles) {
+          if (!(await cache.match(url))) {
+            broken.push(apart);
+            break;
+          }
+        }
+      }
+      return broken;
+    }, NEW_CODE);
+    assert.deepEqual(broken, [], 'milliseconds apart at which the kept page names code that is gone');
+    await visit.end();
+  });
+
   test('on a line that answers nothing, or next to nothing, the kept game starts within seconds and plays', async (t) => {
     const visit = await visitOnce();
     const { site } = visit;
@@ -485,10 +536,20 @@ describe('the game with no network', { concurrency: true }, () => {
     const profile = await mkdtemp(join(tmpdir(), 'orbit-crew-'));
     const proxy = await openProxy(await openSite());
     let device = await openKeptDevice(profile);
-    let tab = await Tab.open(device, proxy.url);
+    // Before anything is kept, the server's own page shows.
+    proxy.answerAll(502);
+    let tab = await Tab.open(device, proxy.url, undefined, 'commit');
+    await tab.page.getByText('502 Bad Gateway').waitFor();
+    proxy.answerAll(null);
+    await tab.page.reload({ waitUntil: 'commit' });
     await tab.pressPlay();
     await tab.untilRoom('rm_menu');
     await tab.quiet();
+    const pieces = await readdir(BUNDLES);
+    await tab.until('every bundle to be kept', async () => {
+      const kept = await keptFiles(tab);
+      return pieces.every((piece) => kept.includes(`${proxy.url}bundles/${piece}`));
+    });
     // The server answers everything with its error page: the page, its manifest and icon, the services.
     const starts = [
       [502, 'a new page', async () => (await tab.page.close(), Tab.open(device, proxy.url, undefined, 'commit'))],
